@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// Source of wall-clock time. The system clock by default; tests install a ManualClock.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int64_t milliseconds() const = 0;  // since the epoch
+    virtual double seconds() const = 0;        // monotonic, for frame deltas
+
+    static Clock& current();
+    /// Installs a clock (null restores the system clock). The caller keeps ownership.
+    static void setCurrent(Clock* clock);
+};
+
+class SystemClock : public Clock {
+public:
+    int64_t milliseconds() const override;
+    double seconds() const override;
+};
+
+/// A clock that moves only when told to.
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(int64_t startMs = 1'700'000'000'000) : m_ms(static_cast<double>(startMs)) {}
+    int64_t milliseconds() const override { return static_cast<int64_t>(m_ms); }
+    double seconds() const override { return m_ms / 1000.0; }
+    void advance(double seconds) { m_ms += seconds * 1000.0; }
+
+private:
+    double m_ms;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+
+namespace engine {
+
+/// Reference-counted base of every engine object. A new object has a count of 1; `autorelease`
+/// hands that reference to the frame's pool, which releases it when the frame ends.
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    void release();  // destroys the object when the count reaches 0
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return m_referenceCount.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<unsigned> m_referenceCount{1};
+};
+
+/// Member functions of reference-counted targets, kept as comparable values so that
+/// "unschedule this function of this target" can find what was scheduled.
+using ScheduleFn = void (Ref::*)(float);
+using CallFn = void (Ref::*)();
+class Node;
+using CallNodeFn = void (Ref::*)(Node*);
+using CallNodeDataFn = void (Ref::*)(Node*, void*);
+using ObjectFn = void (Ref::*)(Ref*);
+
+template <class T>
+ScheduleFn scheduleFn(void (T::*fn)(float)) {
+    return static_cast<ScheduleFn>(fn);
+}
+template <class T>
+CallFn callFn(void (T::*fn)()) {
+    return static_cast<CallFn>(fn);
+}
+template <class T>
+CallNodeFn callNodeFn(void (T::*fn)(Node*)) {
+    return static_cast<CallNodeFn>(fn);
+}
+template <class T>
+CallNodeDataFn callNodeDataFn(void (T::*fn)(Node*, void*)) {
+    return static_cast<CallNodeDataFn>(fn);
+}
+template <class T>
+ObjectFn objectFn(void (T::*fn)(Ref*)) {
+    return static_cast<ObjectFn>(fn);
+}
+
+template <class T>
+inline void safeRetain(T* p) {
+    if (p) p->retain();
+}
+template <class T>
+inline void safeRelease(T* p) {
+    if (p) p->release();
+}
+
+/// Replaces a retained pointer: retains the new object before releasing the old one.
+template <class T>
+inline void assignRetained(T*& slot, T* value) {
+    if (slot == value) return;
+    safeRetain(value);
+    safeRelease(slot);
+    slot = value;
+}
+
+}  // namespace engine

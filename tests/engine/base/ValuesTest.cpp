@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Values.h"
+
+using namespace engine;
+
+class ValuesTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
+};
+
+TEST_F(ValuesTest, StringReadings) {
+    struct Case {
+        const char* text;
+        int i;
+        float f;
+        bool b;
+    };
+    for (const auto& c : std::vector<Case>{{"", 0, 0, false},
+                                           {"0", 0, 0, false},
+                                           {"false", 0, 0, false},
+                                           {"1", 1, 1, true},
+                                           {"12abc", 12, 12, true},
+                                           {"-3.5", -3, -3.5f, true},
+                                           {"true", 0, 0, true},
+                                           {" 7", 7, 7, true}}) {
+        String* s = String::create(c.text);
+        EXPECT_EQ(s->intValue(), c.i) << c.text;
+        EXPECT_FLOAT_EQ(s->floatValue(), c.f) << c.text;
+        EXPECT_EQ(s->boolValue(), c.b) << c.text;
+    }
+}
+
+TEST_F(ValuesTest, DictionaryKeepsInsertionOrderAndPlaceOfReplacedKeys) {
+    Dictionary* d = Dictionary::create();
+    for (const char* key : {"zeta", "alpha", "mid"}) d->setObject(String::create(key), key);
+    d->setObject(String::create("again"), "alpha");
+    EXPECT_EQ(d->allKeys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(d->valueForKey("alpha"), "again");
+    EXPECT_EQ(d->valueForKey("missing"), "");
+    EXPECT_EQ(d->objectForKey("missing"), nullptr);
+    d->removeObjectForKey("zeta");
+    EXPECT_EQ(d->allKeys(), (std::vector<std::string>{"alpha", "mid"}));
+    EXPECT_EQ(d->valueForKey("mid"), "mid");
+    d->setObject(String::create("z"), "zeta");
+    EXPECT_EQ(d->allKeys(), (std::vector<std::string>{"alpha", "mid", "zeta"}));
+}
+
+TEST_F(ValuesTest, ContainersRetainTheirValues) {
+    String* s = String::create("x");
+    Array* a = Array::create();
+    Dictionary* d = Dictionary::create();
+    a->addObject(s);
+    d->setObject(s, "k");
+    EXPECT_EQ(s->getReferenceCount(), 3u);
+    a->removeObject(s);
+    d->removeObjectForKey("k");
+    EXPECT_EQ(s->getReferenceCount(), 1u);
+}
+
+TEST_F(ValuesTest, ArrayOrderOperations) {
+    Array* a = Array::create();
+    std::vector<String*> s;
+    for (const char* t : {"c", "a", "b"}) {
+        s.push_back(String::create(t));
+        a->addObject(s.back());
+    }
+    EXPECT_EQ(a->indexOfObject(s[1]), 1);
+    a->sort([](Ref* x, Ref* y) {
+        return static_cast<String*>(x)->getText() < static_cast<String*>(y)->getText();
+    });
+    EXPECT_EQ(a->getObjectAtIndex(0), s[1]);
+    a->reverse();
+    EXPECT_EQ(a->getObjectAtIndex(0), s[0]);
+    a->insertObject(s[2], 0);
+    EXPECT_EQ(a->count(), 4u);
+    EXPECT_EQ(a->getObjectAtIndex(9), nullptr);
+    EXPECT_EQ(a->indexOfObject(nullptr), -1);
+}
