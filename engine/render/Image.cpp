@@ -1,0 +1,366 @@
+#include "engine/render/Image.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+const char* TAG = "Image";
+constexpr size_t MAX_FILE_BYTES = size_t(512) << 20;
+
+bool validSide(int side) { return side > 0 && side <= Image::MAX_SIDE; }
+
+std::string lowerExtension(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES) {
+        error = "unreadable size";
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+        error = "read failed";
+        return false;
+    }
+    return true;
+}
+
+/// A temporary file beside the target, renamed over it only once it is complete.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path) : m_path(path), m_temp(path + ".XXXXXX") {
+        int fd = mkstemp(m_temp.data());
+        if (fd < 0) {
+            m_error = std::strerror(errno);
+            return;
+        }
+        fchmod(fd, 0644);
+        m_file = fdopen(fd, "wb");
+        if (!m_file) {
+            m_error = std::strerror(errno);
+            close(fd);
+            unlink(m_temp.c_str());
+        }
+    }
+    ~AtomicFile() {
+        if (m_file) {
+            std::fclose(m_file);
+            unlink(m_temp.c_str());
+        }
+    }
+    FILE* get() const { return m_file; }
+    const std::string& error() const { return m_error; }
+    bool commit() {
+        FILE* f = m_file;
+        m_file = nullptr;
+        bool ok = std::fflush(f) == 0 && !std::ferror(f) && fsync(fileno(f)) == 0;
+        if (std::fclose(f) != 0) ok = false;
+        if (!ok) m_error = std::strerror(errno);
+        if (ok && std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+            m_error = std::strerror(errno);
+            ok = false;
+        }
+        if (!ok) unlink(m_temp.c_str());
+        return ok;
+    }
+
+private:
+    std::string m_path;
+    std::string m_temp;
+    std::string m_error;
+    FILE* m_file = nullptr;
+};
+
+struct PngWriteError {
+    std::jmp_buf jump;
+    char message[256] = "";
+};
+
+void pngWriteErrorFn(png_structp png, png_const_charp message) {
+    auto* err = static_cast<PngWriteError*>(png_get_error_ptr(png));
+    std::snprintf(err->message, sizeof err->message, "%s", message);
+    std::longjmp(err->jump, 1);
+}
+void pngWarningFn(png_structp, png_const_charp) {}
+
+// Kept apart from C++ objects with destructors so the longjmp out of libpng skips nothing.
+bool writePngRows(FILE* file, int width, int height, const uint8_t* pixels, bool asRGB, PngWriteError& err) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, pngWriteErrorFn, pngWarningFn);
+    if (!png) {
+        std::snprintf(err.message, sizeof err.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(err.jump)) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // Screenshots are mostly flat colour: the fastest zlib level without row filters keeps the size of
+    // the default settings at a fraction of the time.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 asRGB ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (asRGB) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width * 4));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+RefPtr<Image> Image::make(int width, int height, const uint8_t* pixels, bool premultiplied) {
+    if (!validSide(width) || !validSide(height)) {
+        log::warn(TAG, "refusing an image of %d x %d", width, height);
+        return nullptr;
+    }
+    RefPtr<Image> image(new Image());
+    image->release();  // the RefPtr holds the only reference
+    image->m_width = width;
+    image->m_height = height;
+    image->m_premultiplied = premultiplied;
+    size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (pixels) {
+        image->m_pixels.assign(pixels, pixels + bytes);
+    } else {
+        image->m_pixels.assign(bytes, 0);
+    }
+    return image;
+}
+
+Image* Image::createWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied) {
+    RefPtr<Image> image = make(width, height, pixels, premultiplied);
+    if (!image) return nullptr;
+    image->retain();
+    image->autorelease();
+    return image.get();
+}
+
+RefPtr<Image> Image::load(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error)) {
+        log::warn(TAG, "cannot read %s: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    return decode(bytes.data(), bytes.size(), path);
+}
+
+RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string& name) {
+    static const uint8_t PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data && size >= 8 && std::memcmp(data, PNG_MAGIC, 8) == 0) {
+        png_image png;
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&png, data, size)) {
+            log::warn(TAG, "cannot decode PNG %s: %s", name.c_str(), png.message);
+            return nullptr;
+        }
+        if (!validSide(static_cast<int>(std::min<png_uint_32>(png.width, MAX_SIDE + 1))) ||
+            !validSide(static_cast<int>(std::min<png_uint_32>(png.height, MAX_SIDE + 1)))) {
+            log::warn(TAG, "cannot decode PNG %s: %u x %u is too large", name.c_str(), png.width, png.height);
+            png_image_free(&png);
+            return nullptr;
+        }
+        bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        png.format = PNG_FORMAT_RGBA;
+        RefPtr<Image> image = make(static_cast<int>(png.width), static_cast<int>(png.height), nullptr, false);
+        if (!image) {
+            png_image_free(&png);
+            return nullptr;
+        }
+        if (!png_image_finish_read(&png, nullptr, image->getData(), 0, nullptr)) {
+            log::warn(TAG, "cannot decode PNG %s: %s", name.c_str(), png.message);
+            png_image_free(&png);
+            return nullptr;
+        }
+        image->m_hasAlpha = hasAlpha;
+        return image;
+    }
+    if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        tjhandle tj = tjInitDecompress();
+        if (!tj) {
+            log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(nullptr));
+            return nullptr;
+        }
+        int width = 0, height = 0, subsampling = 0, colorspace = 0;
+        RefPtr<Image> image;
+        static_assert(sizeof(unsigned long) >= sizeof(size_t), "JPEG sizes pass as unsigned long");
+        if (tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                                &colorspace) != 0) {
+            log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
+        } else if (!validSide(width) || !validSide(height)) {
+            log::warn(TAG, "cannot decode JPEG %s: %d x %d is out of range", name.c_str(), width, height);
+        } else if ((image = make(width, height, nullptr, false))) {
+            // Warnings (a truncated or corrupt stream) count as failures: half a photo is not a photo.
+            if (tjDecompress2(tj, data, static_cast<unsigned long>(size), image->getData(), width, 0, height,
+                              TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
+                log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
+                image = nullptr;
+            } else {
+                image->m_hasAlpha = false;
+            }
+        }
+        tjDestroy(tj);
+        return image;
+    }
+    log::warn(TAG, "cannot decode %s: not a PNG or JPEG file", name.c_str());
+    return nullptr;
+}
+
+Image* Image::createFromFile(const std::string& path) {
+    RefPtr<Image> image = load(path);
+    if (!image) return nullptr;
+    image->retain();
+    image->autorelease();
+    return image.get();
+}
+
+Image* Image::createFromMemory(const uint8_t* data, size_t size, const std::string& nameForLog) {
+    RefPtr<Image> image = decode(data, size, nameForLog);
+    if (!image) return nullptr;
+    image->retain();
+    image->autorelease();
+    return image.get();
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
+    const uint8_t* p = m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, const Color4B& c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    uint8_t* p = m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+void Image::flipVertical() {
+    size_t row = static_cast<size_t>(m_width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = m_pixels.data() + top * row;
+        uint8_t* b = m_pixels.data() + bottom * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+void Image::premultiply() {
+    if (m_premultiplied) return;
+    m_premultiplied = true;
+    if (!m_hasAlpha) return;
+    for (size_t i = 0; i < m_pixels.size(); i += 4) {
+        unsigned a = m_pixels[i + 3];
+        if (a == 255) continue;
+        for (int k = 0; k < 3; ++k) m_pixels[i + k] = static_cast<uint8_t>((m_pixels[i + k] * a + 127) / 255);
+    }
+}
+
+void Image::unpremultiply() {
+    if (!m_premultiplied) return;
+    m_premultiplied = false;
+    for (size_t i = 0; i < m_pixels.size(); i += 4) {
+        unsigned a = m_pixels[i + 3];
+        if (a == 255 || a == 0) continue;
+        for (int k = 0; k < 3; ++k) {
+            m_pixels[i + k] = static_cast<uint8_t>(std::min(255u, (m_pixels[i + k] * 255u + a / 2) / a));
+        }
+    }
+}
+
+RefPtr<Image> Image::clone() const {
+    RefPtr<Image> copy = make(m_width, m_height, m_pixels.data(), m_premultiplied);
+    if (copy) copy->m_hasAlpha = m_hasAlpha;
+    return copy;
+}
+
+bool Image::save(const std::string& path, bool asRGB) const {
+    std::string ext = lowerExtension(path);
+    if (ext == "png") return savePng(path, asRGB);
+    if (ext == "jpg" || ext == "jpeg") return saveJpeg(path);
+    log::warn(TAG, "cannot save %s: the extension names no known format", path.c_str());
+    return false;
+}
+
+bool Image::savePng(const std::string& path, bool asRGB) const {
+    AtomicFile file(path);
+    if (!file.get()) {
+        log::warn(TAG, "cannot save %s: %s", path.c_str(), file.error().c_str());
+        return false;
+    }
+    PngWriteError err;
+    if (!writePngRows(file.get(), m_width, m_height, m_pixels.data(), asRGB, err)) {
+        log::warn(TAG, "cannot save %s: %s", path.c_str(), err.message);
+        return false;
+    }
+    if (!file.commit()) {
+        log::warn(TAG, "cannot save %s: %s", path.c_str(), file.error().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::saveJpeg(const std::string& path) const {
+    tjhandle tj = tjInitCompress();
+    if (!tj) {
+        log::warn(TAG, "cannot save %s: %s", path.c_str(), tjGetErrorStr2(nullptr));
+        return false;
+    }
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    bool ok = tjCompress2(tj, m_pixels.data(), m_width, 0, m_height, TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_420,
+                          90, 0) == 0;
+    if (!ok) log::warn(TAG, "cannot save %s: %s", path.c_str(), tjGetErrorStr2(tj));
+    tjDestroy(tj);
+    if (ok) {
+        AtomicFile file(path);
+        ok = file.get() && std::fwrite(jpeg, 1, jpegSize, file.get()) == jpegSize && file.commit();
+        if (!ok) {
+            log::warn(TAG, "cannot save %s: %s", path.c_str(),
+                      file.error().empty() ? std::strerror(errno) : file.error().c_str());
+        }
+    }
+    tjFree(jpeg);
+    return ok;
+}
+
+}  // namespace engine

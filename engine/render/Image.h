@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+/// An RGBA8888 picture in memory, rows top first, pixel (x, y) at byte 4·(x + y·width).
+/// Decoded files hold straight alpha; pixels read back from GL are premultiplied.
+class Image : public Ref {
+public:
+    /// Largest width or height accepted from a file; anything bigger is refused before allocating.
+    static constexpr int MAX_SIDE = 16384;
+
+    /// Decodes a PNG or JPEG file (format found from its first bytes). Null and one log line when the
+    /// file is missing, not a picture, damaged or truncated. Autoreleased; GL thread.
+    static Image* createFromFile(const std::string& path);
+    static Image* createFromMemory(const uint8_t* data, size_t size,
+                                   const std::string& nameForLog = "memory");
+    /// A width × height image; `pixels` (4·width·height bytes, rows top first) may be null for transparent
+    /// black. Null for a non-positive or oversized side.
+    static Image* createWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied = false);
+
+    /// The same decoders without the release pool, for the texture cache's loader thread.
+    static RefPtr<Image> load(const std::string& path);
+    static RefPtr<Image> decode(const uint8_t* data, size_t size, const std::string& nameForLog);
+    static RefPtr<Image> make(int width, int height, const uint8_t* pixels, bool premultiplied);
+
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    uint8_t* getData() { return m_pixels.data(); }
+    const uint8_t* getData() const { return m_pixels.data(); }
+    size_t getDataSize() const { return m_pixels.size(); }
+    /// False for pictures that came without an alpha channel (JPEG, RGB or grey PNG): every alpha is 255.
+    bool hasAlpha() const { return m_hasAlpha; }
+    bool isPremultiplied() const { return m_premultiplied; }
+
+    /// Out-of-range coordinates read transparent black and write nothing.
+    Color4B getPixel(int x, int y) const;
+    void setPixel(int x, int y, const Color4B& color);
+
+    void flipVertical();
+    /// Scales each colour channel by its pixel's alpha; no-op when already premultiplied.
+    void premultiply();
+    /// Divides each colour channel by its pixel's alpha (rounded, at most 255); fully transparent pixels
+    /// keep their bytes. No-op when not premultiplied.
+    void unpremultiply();
+
+    /// Writes ".png" (RGBA, or RGB when `asRGB`) or ".jpg"/".jpeg" (quality 90, alpha dropped), chosen by
+    /// the extension. The file appears whole or not at all; false (and a log line) on any failure.
+    bool save(const std::string& path, bool asRGB = false) const;
+
+    RefPtr<Image> clone() const;
+
+private:
+    Image() = default;
+    bool savePng(const std::string& path, bool asRGB) const;
+    bool saveJpeg(const std::string& path) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    bool m_hasAlpha = true;
+    bool m_premultiplied = false;
+    std::vector<uint8_t> m_pixels;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+// 16-bit indices address 65536 vertices.
+constexpr size_t MAX_QUADS = 16384;
+}  // namespace
+
+Renderer& Renderer::getInstance() {
+    // Never destroyed: GL objects must not be touched after the context has gone at exit.
+    static Renderer* s_instance = new Renderer();
+    return *s_instance;
+}
+
+bool Renderer::ensureBuffers() {
+    if (m_vertexBuffer && m_indexBuffer) return true;
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    if (!buffers[0] || !buffers[1]) {
+        log::error("Renderer", "cannot make vertex buffers: is a GL context current?");
+        return false;
+    }
+    m_vertexBuffer = buffers[0];
+    m_indexBuffer = buffers[1];
+    std::vector<uint16_t> indices(MAX_QUADS * 6);
+    for (size_t i = 0; i < MAX_QUADS; ++i) {
+        auto base = static_cast<uint16_t>(i * 4);
+        uint16_t* q = &indices[i * 6];
+        q[0] = base;
+        q[1] = static_cast<uint16_t>(base + 1);
+        q[2] = static_cast<uint16_t>(base + 2);
+        q[3] = static_cast<uint16_t>(base + 3);
+        q[4] = static_cast<uint16_t>(base + 2);
+        q[5] = static_cast<uint16_t>(base + 1);
+    }
+    m_state.bindElementBuffer(m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    m_vertices.reserve(1024 * 4);
+    return true;
+}
+
+void Renderer::setView(const Rect& viewport, const Rect& design) {
+    flush();
+    m_view = {viewport, design};
+    glViewport(static_cast<GLint>(std::lround(viewport.origin.x)),
+               static_cast<GLint>(std::lround(viewport.origin.y)),
+               static_cast<GLsizei>(std::lround(viewport.size.width)),
+               static_cast<GLsizei>(std::lround(viewport.size.height)));
+    m_projection = Mat4::ortho(design.getMinX(), design.getMaxX(), design.getMinY(), design.getMaxY());
+}
+
+void Renderer::clear(const Color4F& color) {
+    flush();
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads) {
+    if (texture && texture->getName() == 0) return false;
+    if (!program) {
+        GLProgram*& standard = texture ? m_texturedProgram : m_colorProgram;
+        if (!standard) {
+            standard = GLProgramCache::getInstance().getProgram(
+                texture ? GLProgramCache::POSITION_TEXTURE_COLOR : GLProgramCache::POSITION_COLOR);
+        }
+        program = standard;
+        if (!program) return false;
+    }
+    if (m_vertices.empty() || texture != m_batchTexture.get() || blend != m_batchBlend ||
+        program != m_batchProgram.get() || m_vertices.size() / 4 + quads > MAX_QUADS) {
+        flush();
+        m_batchTexture = texture;
+        m_batchBlend = blend;
+        m_batchProgram = program;
+    }
+    return true;
+}
+
+void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program) {
+    if (!prepare(texture, blend, program, 1)) return;
+    const QuadVertex* v = &quad.bl;
+    m_vertices.insert(m_vertices.end(), v, v + 4);
+}
+
+void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
+                         GLProgram* program) {
+    while (count > 0) {
+        size_t chunk = count < MAX_QUADS ? count : MAX_QUADS;
+        if (!prepare(texture, blend, program, chunk)) return;
+        const QuadVertex* v = &quads->bl;
+        m_vertices.insert(m_vertices.end(), v, v + chunk * 4);
+        quads += chunk;
+        count -= chunk;
+    }
+}
+
+void Renderer::drawSolidQuad(const Vec2 corners[4], const Color4B colors[4], const BlendFunc& blend) {
+    if (!prepare(nullptr, blend, nullptr, 1)) return;
+    for (int i = 0; i < 4; ++i) m_vertices.push_back(QuadVertex{corners[i], colors[i], Vec2()});
+}
+
+void Renderer::flush() {
+    if (m_vertices.empty()) return;
+    size_t quads = m_vertices.size() / 4;
+    if (!m_batchProgram || !ensureBuffers()) {
+        m_vertices.clear();
+        return;
+    }
+    m_state.bindArrayBuffer(m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(QuadVertex)),
+                 m_vertices.data(), GL_STREAM_DRAW);
+    m_state.bindElementBuffer(m_indexBuffer);
+    m_batchProgram->setUniformsForBuiltins(m_projection);
+    m_state.blendFunc(m_batchBlend);
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+    if (m_batchTexture) {
+        m_state.bindTexture2D(m_batchTexture->getName());
+        glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(QuadVertex, texCoords)));
+        m_state.enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_POS_COLOR_TEX);
+    } else {
+        m_state.enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_POSITION | GLStateCache::VERTEX_ATTRIB_COLOR);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++m_drawCalls;
+    m_vertices.clear();
+    // The batch must not keep its texture alive: an unused texture is one only the cache holds.
+    m_batchTexture = nullptr;
+    m_batchProgram = nullptr;
+}
+
+void Renderer::enableScissor(int x, int y, int width, int height) {
+    flush();
+    m_scissorOn = true;
+    m_scissor[0] = x;
+    m_scissor[1] = y;
+    m_scissor[2] = width;
+    m_scissor[3] = height;
+    m_state.setScissorEnabled(true);
+    m_state.setScissorRect(x, y, width, height);
+}
+
+void Renderer::disableScissor() {
+    flush();
+    m_scissorOn = false;
+    m_state.setScissorEnabled(false);
+}
+
+void Renderer::pushScissor(int x, int y, int width, int height) {
+    ScissorState saved{m_scissorOn, {m_scissor[0], m_scissor[1], m_scissor[2], m_scissor[3]}};
+    m_scissorStack.push_back(saved);
+    enableScissor(x, y, width, height);
+}
+
+void Renderer::popScissor() {
+    if (m_scissorStack.empty()) {
+        log::warn("Renderer", "popScissor without a matching push");
+        disableScissor();
+        return;
+    }
+    ScissorState saved = m_scissorStack.back();
+    m_scissorStack.pop_back();
+    if (saved.on) {
+        enableScissor(saved.rect[0], saved.rect[1], saved.rect[2], saved.rect[3]);
+    } else {
+        disableScissor();
+        std::memcpy(m_scissor, saved.rect, sizeof m_scissor);
+    }
+}
+
+void Renderer::recreateGLObjects() {
+    m_vertices.clear();
+    m_batchTexture = nullptr;
+    m_batchProgram = nullptr;
+    m_vertexBuffer = m_indexBuffer = 0;
+    m_state.invalidate();
+    GLProgramCache::getInstance().reloadAllPrograms();
+    setView(m_view.viewport, m_view.design);
+    if (m_scissorOn) {
+        m_state.setScissorEnabled(true);
+        m_state.setScissorRect(m_scissor[0], m_scissor[1], m_scissor[2], m_scissor[3]);
+    } else {
+        m_state.setScissorEnabled(false);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+/// One corner of a quad: position in world points, colour (premultiplied when the texture is), texture
+/// coordinates.
+struct QuadVertex {
+    Vec2 position;
+    Color4B color;
+    Vec2 texCoords;
+};
+
+/// Four corners: bottom-left, bottom-right, top-left, top-right (two triangles bl-br-tl, tr-tl-br).
+struct Quad {
+    QuadVertex bl, br, tl, tr;
+};
+
+/// Draws quads into the current framebuffer for the scene graph. Consecutive quads that share texture,
+/// blend function and program are collected and go out in one draw call when something else changes
+/// or on `flush()`. Everything here runs on the GL thread; GL objects are made on first use.
+class Renderer {
+public:
+    static Renderer& getInstance();
+
+    GLStateCache& getStateCache() { return m_state; }
+
+    /// Where drawing lands: `viewport` in pixels of the current framebuffer shows `design` (in points).
+    struct View {
+        Rect viewport;
+        Rect design;
+    };
+    void setView(const Rect& viewportPixels, const Rect& designRect);
+    /// A render target of width × height pixels: one point is one pixel, origin at the lower-left.
+    void setPixelView(int width, int height) {
+        setView(Rect(0, 0, float(width), float(height)), Rect(0, 0, float(width), float(height)));
+    }
+    const View& getView() const { return m_view; }
+    const Mat4& getProjection() const { return m_projection; }
+
+    /// Clears colour, depth and stencil of the current framebuffer (the scissor, when on, limits it).
+    void clear(const Color4F& color);
+
+    void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program = nullptr);
+    void drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
+                   GLProgram* program = nullptr);
+    /// An untextured quad; corners and colours in the order bl, br, tl, tr.
+    void drawSolidQuad(const Vec2 corners[4], const Color4B colors[4], const BlendFunc& blend);
+    /// Sends the collected quads. Code that draws with GL directly, or changes state the batch relies on
+    /// (blend equation, bound textures, programs), flushes first and restores what it changed.
+    void flush();
+
+    /// Scissor in pixels of the current framebuffer. push/pop nest and restore the previous state.
+    void enableScissor(int x, int y, int width, int height);
+    void disableScissor();
+    void pushScissor(int x, int y, int width, int height);
+    void popScissor();
+    bool isScissorEnabled() const { return m_scissorOn; }
+    /// x, y, width, height of the last scissor set.
+    const int* getScissorRect() const { return m_scissor; }
+
+    unsigned getDrawCalls() const { return m_drawCalls; }
+    void resetDrawCalls() { m_drawCalls = 0; }
+    /// For code that draws with GL directly.
+    void addDrawCalls(unsigned count) { m_drawCalls += count; }
+
+    /// After a lost context: forgets buffers and the state cache and rebuilds the cached programs.
+    /// Textures are re-uploaded by the texture cache's `reloadAllTextures`.
+    void recreateGLObjects();
+
+private:
+    Renderer() = default;
+    bool prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads);
+    bool ensureBuffers();
+
+    struct ScissorState {
+        bool on;
+        int rect[4];
+    };
+
+    GLStateCache m_state;
+    View m_view;
+    Mat4 m_projection;
+    std::vector<QuadVertex> m_vertices;
+    RefPtr<Texture2D> m_batchTexture;
+    BlendFunc m_batchBlend;
+    RefPtr<GLProgram> m_batchProgram;
+    GLProgram* m_texturedProgram = nullptr;
+    GLProgram* m_colorProgram = nullptr;
+    unsigned m_vertexBuffer = 0;
+    unsigned m_indexBuffer = 0;
+    unsigned m_drawCalls = 0;
+    bool m_scissorOn = false;
+    int m_scissor[4] = {0, 0, 0, 0};
+    std::vector<ScissorState> m_scissorStack;
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+const char* TAG = "Texture2D";
+
+GLStateCache& stateCache() { return Renderer::getInstance().getStateCache(); }
+
+// The pixels to upload for an image: premultiplied, copied only when the image is not already.
+const uint8_t* premultipliedPixels(Image* image, std::vector<uint8_t>& scratch) {
+    if (image->isPremultiplied() || !image->hasAlpha()) return image->getData();
+    scratch.assign(image->getData(), image->getData() + image->getDataSize());
+    for (size_t i = 0; i < scratch.size(); i += 4) {
+        unsigned a = scratch[i + 3];
+        if (a == 255) continue;
+        for (int k = 0; k < 3; ++k) scratch[i + k] = static_cast<uint8_t>((scratch[i + k] * a + 127) / 255);
+    }
+    return scratch.data();
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithImage(Image* image) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D() { stateCache().deleteTexture(m_name); }
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image) return false;
+    std::vector<uint8_t> scratch;
+    const uint8_t* pixels = premultipliedPixels(image, scratch);
+    if (!upload(pixels, image->getWidth(), image->getHeight())) return false;
+    m_premultiplied = true;
+    return true;
+}
+
+bool Texture2D::initWithData(const uint8_t* pixels, int width, int height, bool premultiplied) {
+    if (!upload(pixels, width, height)) return false;
+    m_premultiplied = premultiplied;
+    return true;
+}
+
+bool Texture2D::upload(const uint8_t* pixels, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::warn(TAG, "refusing a texture of %d x %d", width, height);
+        return false;
+    }
+    GLStateCache& state = stateCache();
+    if (m_name) {
+        state.deleteTexture(m_name);
+        m_name = 0;
+    }
+    while (glGetError() != GL_NO_ERROR) {}
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) {
+        log::error(TAG, "glGenTextures failed: is a GL context current?");
+        return false;
+    }
+    m_name = name;
+    state.bindTexture2D(name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log::error(TAG, "cannot make a %d x %d texture (GL error 0x%x)", width, height, error);
+        state.deleteTexture(m_name);
+        m_name = 0;
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    applyParams();
+    return true;
+}
+
+bool Texture2D::updateWithImage(Image* image) {
+    if (!image || !m_name) return false;
+    if (image->getWidth() != m_width || image->getHeight() != m_height) {
+        log::warn(TAG, "cannot update a %d x %d texture from a %d x %d image", m_width, m_height,
+                  image->getWidth(), image->getHeight());
+        return false;
+    }
+    std::vector<uint8_t> scratch;
+    const uint8_t* pixels = m_premultiplied ? premultipliedPixels(image, scratch) : image->getData();
+    stateCache().bindTexture2D(m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return true;
+}
+
+void Texture2D::setTexParameters(const TexParams& params) {
+    m_params = params;
+    if (m_name) applyParams();
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    TexParams params = m_params;
+    params.minFilter = params.magFilter = GL_LINEAR;
+    setTexParameters(params);
+}
+
+void Texture2D::setAliasTexParameters() {
+    TexParams params = m_params;
+    params.minFilter = params.magFilter = GL_NEAREST;
+    setTexParameters(params);
+}
+
+void Texture2D::applyParams() {
+    stateCache().bindTexture2D(m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(m_params.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_params.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(m_params.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(m_params.wrapT));
+}
+
+void Texture2D::setSourceImage(Image* image) { m_sourceImage = image; }
+
+bool Texture2D::reload() {
+    m_name = 0;  // belonged to the lost context
+    int width = m_width, height = m_height;
+    bool premultiplied = m_premultiplied;
+    bool ok = false;
+    if (m_sourceImage) {
+        ok = initWithImage(m_sourceImage.get());
+    } else if (!m_sourceFile.empty()) {
+        RefPtr<Image> image = Image::load(m_sourceFile);
+        ok = image && initWithImage(image.get());
+    } else if (width > 0 && height > 0) {
+        ok = initWithData(nullptr, width, height, premultiplied);
+    }
+    if (!ok) log::warn(TAG, "cannot reload texture %s", m_sourceFile.c_str());
+    return ok;
+}
+
+}  // namespace engine

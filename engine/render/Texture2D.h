@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Image;
+
+/// A GL texture in RGBA8888. Its pixel size is its content size. Textures made from images are
+/// premultiplied (straight-alpha pictures are premultiplied on upload); row 0 of the image is texture
+/// row 0, so texture coordinate v = 0 is the top of a picture (and the bottom of a render target).
+class Texture2D : public Ref {
+public:
+    /// GL filter and wrap enums.
+    struct TexParams {
+        unsigned minFilter, magFilter, wrapS, wrapT;
+    };
+
+    /// Null when the image is null or GL refuses the texture. Autoreleased.
+    static Texture2D* createWithImage(Image* image);
+
+    Texture2D() = default;
+    ~Texture2D() override;
+
+    bool initWithImage(Image* image);
+    /// Uploads raw RGBA rows as given (no premultiplication); `pixels` may be null for an empty texture.
+    bool initWithData(const uint8_t* pixels, int width, int height, bool premultiplied);
+    /// Replaces the pixels of the same GL texture with an image of exactly the texture's size.
+    bool updateWithImage(Image* image);
+
+    unsigned getName() const { return m_name; }
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    Size getContentSize() const { return Size(float(m_width), float(m_height)); }
+    bool hasPremultipliedAlpha() const { return m_premultiplied; }
+
+    /// Applies to the shared texture: every sprite drawing it changes.
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return m_params; }
+    void setAntiAliasTexParameters();  // linear filtering
+    void setAliasTexParameters();      // nearest filtering
+
+    /// What the texture is rebuilt from after a lost context: a file (decoded again) or a kept image.
+    /// Without either, `reload` makes an empty texture of the same size (render targets redraw theirs).
+    void setSourceFile(const std::string& path) { m_sourceFile = path; }
+    void setSourceImage(Image* image);
+    const std::string& getSourceFile() const { return m_sourceFile; }
+
+    /// Re-creates the GL texture from its source in the current context, keeping its parameters.
+    /// The old name is not deleted: it died with the old context.
+    bool reload();
+
+private:
+    bool upload(const uint8_t* pixels, int width, int height);
+    void applyParams();
+
+    unsigned m_name = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_premultiplied = false;
+    TexParams m_params{0x2601, 0x2601, 0x812F, 0x812F};  // LINEAR, LINEAR, CLAMP_TO_EDGE, CLAMP_TO_EDGE
+    std::string m_sourceFile;
+    RefPtr<Image> m_sourceImage;
+};
+
+}  // namespace engine

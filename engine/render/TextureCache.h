@@ -1,0 +1,95 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+/// A member function of a reference-counted target that receives a loaded texture (null on failure).
+using TextureLoadFn = void (Ref::*)(Texture2D*);
+template <class T>
+TextureLoadFn textureLoadFn(void (T::*fn)(Texture2D*)) {
+    return static_cast<TextureLoadFn>(fn);
+}
+
+/// Shared textures by key: a file's texture under the file's full path, an image under the caller's key.
+/// The cache holds one reference to each texture; a texture nobody else holds is "unused". Lookups are
+/// safe from any thread; loading, removal and completion delivery belong to the GL thread.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    /// Loads a PNG or JPEG file at once, or returns the texture already loaded from it. Null (and a log
+    /// line) when the file is missing or cannot be decoded.
+    Texture2D* addImage(const std::string& path);
+    /// Makes a texture of the image under `key`; when the key is taken, returns the texture already
+    /// there (remove it first to replace it). The image is kept to rebuild the texture after a lost context.
+    Texture2D* addImage(Image* image, const std::string& key);
+
+    /// Decodes the file on the loader thread; the completion runs on the GL thread in a later
+    /// `dispatchCompletions()`, exactly once, with null when the file could not be loaded, and never
+    /// from inside this call even when the texture is already cached. The target is kept alive until then.
+    void addImageAsync(const std::string& path, Ref* target, TextureLoadFn callback);
+    void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
+    /// Runs the completions of every request the loader has finished, in request order. The director
+    /// calls it once per frame; requests made by a completion are delivered by a later call.
+    void dispatchCompletions();
+    /// Blocks until the loader has finished every request made so far (their completions still wait for
+    /// `dispatchCompletions`). For tests and loading screens.
+    void waitForLoader();
+    /// Requests whose completion has not run yet.
+    size_t getPendingRequestCount() const;
+
+    /// The texture under a key, or under the full path of that name; null when absent.
+    Texture2D* textureForKey(const std::string& key) const;
+    /// Forgets the entry; sprites still holding the texture keep it.
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(Texture2D* texture);
+    /// Drops every texture that only the cache references, keyed ones included.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    /// Rebuilds every cached texture from its file or kept image, in the current context.
+    void reloadAllTextures();
+    size_t getTextureCount() const;
+
+    /// The key a file is cached under.
+    std::string fullPathForFile(const std::string& path) const;
+
+    ~TextureCache();
+
+private:
+    struct Request;
+    TextureCache() = default;
+    void enqueue(std::unique_ptr<Request> request);
+    void loaderLoop();
+    Texture2D* find(const std::string& key) const;
+
+    mutable std::mutex m_mutex;  // guards m_textures
+    std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+
+    std::mutex m_loaderMutex;  // guards the queues and the loader's state
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::unique_ptr<Request>> m_toDecode;
+    std::deque<std::unique_ptr<Request>> m_decoded;
+    bool m_loaderBusy = false;
+    bool m_stopping = false;
+    std::thread m_loader;
+    size_t m_pending = 0;  // GL thread only
+    bool m_dispatching = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include "GLFixture.h"
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+std::string writePicture(const TempDir& dir, const std::string& name, int w, int h) {
+    RefPtr<Image> image = Image::make(w, h, nullptr, false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image->setPixel(x, y, {uint8_t(x * 10), uint8_t(y * 10), 100, 255});
+    EXPECT_TRUE(image->save(dir.file(name)));
+    return dir.file(name);
+}
+
+/// Records its completions and its own destruction.
+struct Receiver : Ref {
+    Receiver(std::vector<std::pair<int, Texture2D*>>* log, int id, bool* destroyed = nullptr)
+        : m_log(log), m_id(id), m_destroyed(destroyed) {}
+    ~Receiver() override {
+        if (m_destroyed) *m_destroyed = true;
+    }
+    void loaded(Texture2D* texture) { m_log->push_back({m_id, texture}); }
+    std::vector<std::pair<int, Texture2D*>>* m_log;
+    int m_id;
+    bool* m_destroyed;
+};
+
+}  // namespace
+
+class TextureCacheTest : public GLFixture {
+protected:
+    TextureCache& cache = TextureCache::getInstance();
+    TempDir dir;
+};
+
+TEST_F(TextureCacheTest, AFileLoadsOnceUnderItsFullPath) {
+    std::string path = writePicture(dir, "a.png", 5, 3);
+    Texture2D* first = cache.addImage(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getPixelsWide(), 5);
+    EXPECT_EQ(first->getPixelsHigh(), 3);
+    EXPECT_EQ(first->getContentSize(), Size(5, 3));
+    EXPECT_TRUE(first->hasPremultipliedAlpha());
+    EXPECT_EQ(cache.addImage(path), first);
+    EXPECT_EQ(cache.textureForKey(cache.fullPathForFile(path)), first);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(first->getReferenceCount(), 1u);  // the cache's own reference
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNull) {
+    std::string broken = dir.file("broken.png");
+    FILE* f = std::fopen(broken.c_str(), "wb");
+    std::fputs("\x89PNG\r\n\x1a\n not really", f);
+    std::fclose(f);
+    LogCapture log;
+    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    EXPECT_EQ(cache.addImage(""), nullptr);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_EQ(log.lines.size(), 3u);
+}
+
+TEST_F(TextureCacheTest, KeyedImagesKeepTheFirstTextureUntilRemoved) {
+    RefPtr<Image> one = Image::make(2, 2, nullptr, false), two = Image::make(4, 4, nullptr, false);
+    Texture2D* first = cache.addImage(one.get(), "_K_ZK_SC");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cache.addImage(two.get(), "_K_ZK_SC"), first);
+    EXPECT_EQ(cache.textureForKey("_K_ZK_SC")->getPixelsWide(), 2);
+
+    RefPtr<Texture2D> holder = first;  // a sprite still showing it
+    cache.removeTextureForKey("_K_ZK_SC");
+    EXPECT_EQ(cache.textureForKey("_K_ZK_SC"), nullptr);
+    EXPECT_EQ(holder->getReferenceCount(), 1u);
+    EXPECT_NE(holder->getName(), 0u);
+
+    Texture2D* second = cache.addImage(two.get(), "_K_ZK_SC");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getPixelsWide(), 4);
+    cache.removeTextureForKey("no such key");  // harmless
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedDropsWhatOnlyTheCacheHolds) {
+    RefPtr<Image> image = Image::make(2, 2, nullptr, false);
+    Texture2D* keyedUnused = cache.addImage(image.get(), "keyed");
+    Texture2D* fileUnused = cache.addImage(writePicture(dir, "u.png", 2, 2));
+    RefPtr<Texture2D> used = cache.addImage(writePicture(dir, "used.png", 2, 2));
+    ASSERT_TRUE(keyedUnused && fileUnused && used);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(cache.textureForKey("keyed"), nullptr);
+    EXPECT_EQ(cache.textureForKey(dir.file("used.png")), used.get());
+
+    cache.removeTexture(used.get());
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncCompletesOncePerRequestInOrderOnDispatchOnly) {
+    std::string good = writePicture(dir, "good.png", 3, 3);
+    std::string other = writePicture(dir, "other.jpg", 6, 2);
+    Texture2D* cached = cache.addImage(good);
+    std::vector<std::pair<int, Texture2D*>> done;
+    bool firstDestroyed = false;
+    auto* first = new Receiver(&done, 1, &firstDestroyed);
+    auto* second = new Receiver(&done, 2);
+    auto* third = new Receiver(&done, 3);
+    LogCapture log;
+    cache.addImageAsync(good, first, textureLoadFn(&Receiver::loaded));  // already cached
+    cache.addImageAsync(dir.file("missing.png"), second, textureLoadFn(&Receiver::loaded));
+    cache.addImageAsync(other, third, textureLoadFn(&Receiver::loaded));
+    std::vector<Texture2D*> functions;
+    cache.addImageAsync(other, [&](Texture2D* t) { functions.push_back(t); });
+    first->release();  // the request keeps it alive
+    second->release();
+    third->release();
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(cache.getPendingRequestCount(), 4u);
+
+    cache.waitForLoader();
+    EXPECT_TRUE(done.empty());  // decoded, but not delivered until the GL thread asks
+    EXPECT_FALSE(firstDestroyed);
+    cache.dispatchCompletions();
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_EQ(done[0], std::make_pair(1, cached));
+    EXPECT_EQ(done[1], std::make_pair(2, static_cast<Texture2D*>(nullptr)));
+    EXPECT_EQ(done[2].first, 3);
+    ASSERT_TRUE(done[2].second);
+    EXPECT_EQ(done[2].second->getPixelsWide(), 6);
+    EXPECT_EQ(cache.textureForKey(other), done[2].second);
+    ASSERT_EQ(functions.size(), 1u);
+    EXPECT_EQ(functions[0], done[2].second);  // the second decode of the file found the first in the cache
+    EXPECT_TRUE(firstDestroyed);
+    EXPECT_EQ(cache.getPendingRequestCount(), 0u);
+    EXPECT_EQ(log.lines.size(), 1u);  // the missing file
+
+    cache.dispatchCompletions();
+    EXPECT_EQ(done.size(), 3u);
+}
+
+TEST_F(TextureCacheTest, RequestsMadeByACompletionWaitForTheNextDispatch) {
+    std::string good = writePicture(dir, "good.png", 3, 3);
+    int outer = 0, inner = 0;
+    cache.addImageAsync(good, [&](Texture2D*) {
+        ++outer;
+        cache.addImageAsync(good, [&](Texture2D* t) { inner += t ? 1 : 100; });
+    });
+    cache.waitForLoader();
+    cache.dispatchCompletions();
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(inner, 0);
+    cache.waitForLoader();
+    cache.dispatchCompletions();
+    EXPECT_EQ(inner, 1);
+}
