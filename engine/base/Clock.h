@@ -25,13 +25,16 @@ public:
 /// A clock that moves only when told to.
 class ManualClock : public Clock {
 public:
-    explicit ManualClock(int64_t startMs = 1'700'000'000'000) : m_ms(static_cast<double>(startMs)) {}
-    int64_t milliseconds() const override { return static_cast<int64_t>(m_ms); }
-    double seconds() const override { return m_ms / 1000.0; }
-    void advance(double seconds) { m_ms += seconds * 1000.0; }
+    explicit ManualClock(int64_t startMs = 1'700'000'000'000) : m_startMs(startMs) {}
+    int64_t milliseconds() const override {
+        return m_startMs + static_cast<int64_t>(m_seconds * 1000.0 + 1e-6);
+    }
+    double seconds() const override { return m_seconds; }
+    void advance(double seconds) { m_seconds += seconds; }
 
 private:
-    double m_ms;
+    int64_t m_startMs;
+    double m_seconds = 0;  // kept small so that frame deltas stay exact
 };
 
 }  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/actions/ActionFade.h"
+
+#include "engine/core/Node.h"
+
+namespace engine {
+namespace {
+uint8_t opacityAt(float from, float to, float t) { return static_cast<uint8_t>(from + (to - from) * t); }
+}  // namespace
+
+FadeIn* FadeIn::create(float duration) {
+    auto* a = new FadeIn(duration);
+    a->autorelease();
+    return a;
+}
+
+void FadeIn::update(float t) {
+    if (m_target) m_target->setOpacity(opacityAt(0, 255, t));
+}
+
+FadeOut* FadeOut::create(float duration) {
+    auto* a = new FadeOut(duration);
+    a->autorelease();
+    return a;
+}
+
+void FadeOut::update(float t) {
+    if (m_target) m_target->setOpacity(opacityAt(255, 0, t));
+}
+
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    auto* a = new FadeTo(duration, opacity);
+    a->autorelease();
+    return a;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_from = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (m_target) m_target->setOpacity(opacityAt(m_from, m_to, t));
+}
+
+}  // namespace engine

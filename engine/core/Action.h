@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+/// Something a node runs over time. The action manager steps it once a frame until it is done.
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    virtual void startWithTarget(Node* target);
+    /// Called when the action ends or is stopped; the action lets go of its target.
+    virtual void stop();
+    /// One frame of `dt` seconds.
+    virtual void step(float dt) = 0;
+    /// Progress from 0 to 1.
+    virtual void update(float t);
+    virtual bool isDone() const = 0;
+
+    Node* getTarget() const { return m_target; }
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = INVALID_TAG;
+};
+
+/// An action with a length in seconds (0 for instant ones).
+class FiniteTimeAction : public Action {
+public:
+    virtual float getDuration() const { return m_duration; }
+    void setDuration(float duration) { m_duration = duration; }
+
+protected:
+    float m_duration = 0;
+};
+
+/// An action spread over its duration. Its first step after starting does not advance time,
+/// so every interval action begins at progress 0 in the frame it starts.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return m_elapsed >= m_duration; }
+    float getElapsed() const { return m_elapsed; }
+
+protected:
+    explicit ActionInterval(float duration);
+    float m_elapsed = 0;
+    bool m_firstTick = true;
+};
+
+/// An action that completes in its first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return m_done; }
+
+private:
+    bool m_done = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Action.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Element* ActionManager::find(Node* target) const {
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Element* element = find(target);
+    if (!element) {
+        element = new Element{target, {}, 0, paused, false};
+        target->retain();
+        m_elements.push_back(element);
+        m_byTarget.emplace(target, element);
+    }
+    if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) return;
+    action->retain();
+    element->actions.push_back(action);
+    ++element->live;
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Element* element, size_t index) {
+    Action* action = element->actions[index];
+    if (!action) return;
+    element->actions[index] = nullptr;
+    element->hasHoles = true;
+    --element->live;
+    action->stop();
+    // An action stopped from inside a step may be the one running: it lives until the step ends.
+    if (m_stepping) {
+        m_stoppedWhileStepping.push_back(action);
+    } else {
+        action->release();
+    }
+    if (element->live == 0) m_elementsDirty = true;
+    if (!m_stepping) {
+        compact(element);
+        purgeElement(element);
+    }
+}
+
+void ActionManager::compact(Element* element) {
+    if (!element->hasHoles) return;
+    element->hasHoles = false;
+    auto& a = element->actions;
+    a.erase(std::remove(a.begin(), a.end(), nullptr), a.end());
+}
+
+void ActionManager::purgeElements() {
+    if (!m_elementsDirty) return;
+    m_elementsDirty = false;
+    std::vector<Node*> released;
+    m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
+                                    [&](Element* e) {
+                                        if (e->live > 0) return false;
+                                        m_byTarget.erase(e->target);
+                                        released.push_back(e->target);
+                                        delete e;
+                                        return true;
+                                    }),
+                     m_elements.end());
+    // Released last: a target's destruction may call back into this manager.
+    for (Node* target : released) target->release();
+}
+
+void ActionManager::purgeElement(Element* element) {
+    if (element->live > 0) return;
+    auto it = std::find(m_elements.begin(), m_elements.end(), element);
+    if (it != m_elements.end()) m_elements.erase(it);
+    m_byTarget.erase(element->target);
+    Node* target = element->target;
+    delete element;
+    target->release();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    bool stepping = m_stepping;
+    m_stepping = true;  // keep the element while its actions stop
+    for (size_t i = 0; i < element->actions.size(); ++i) removeAt(element, i);
+    m_stepping = stepping;
+    if (!m_stepping) {
+        compact(element);
+        releaseStopped();
+        purgeElement(element);
+    }
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (Element* e : m_elements) targets.push_back(e->target);
+    for (Node* target : targets) removeAllActionsFromTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Element* element = find(action->getOriginalTarget());
+    if (!element) return;
+    auto it = std::find(element->actions.begin(), element->actions.end(), action);
+    if (it != element->actions.end()) removeAt(element, static_cast<size_t>(it - element->actions.begin()));
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (tag == Action::INVALID_TAG) return;
+    Element* element = find(target);
+    if (!element) return;
+    for (size_t i = 0; i < element->actions.size(); ++i)
+        if (element->actions[i] && element->actions[i]->getTag() == tag) {
+            removeAt(element, i);
+            return;
+        }
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+    if (tag == Action::INVALID_TAG) return nullptr;
+    Element* element = find(target);
+    if (!element) return nullptr;
+    for (Action* action : element->actions)
+        if (action && action->getTag() == tag) return action;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(Node* target) const {
+    Element* element = find(target);
+    return element ? element->live : 0;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    m_stepping = true;
+    // Targets added during the step are appended and first stepped next frame; elements with no
+    // live actions stay in place (and keep their target) until the step ends.
+    size_t count = m_elements.size();
+    for (size_t e = 0; e < count; ++e) {
+        Element* element = m_elements[e];
+        if (element->paused || element->live == 0) continue;
+        size_t actions = element->actions.size();
+        for (size_t i = 0; i < actions && i < element->actions.size(); ++i) {
+            Action* action = element->actions[i];
+            if (!action) continue;
+            action->step(dt);
+            // The step may have stopped this action (or all of the target's) already.
+            if (element->actions[i] == action && action->isDone()) removeAt(element, i);
+        }
+    }
+    m_stepping = false;
+    for (Element* element : m_elements) compact(element);
+    releaseStopped();
+    purgeElements();
+}
+
+void ActionManager::releaseStopped() {
+    while (!m_stoppedWhileStepping.empty()) {
+        std::vector<Action*> stopped;
+        stopped.swap(m_stoppedWhileStepping);
+        for (Action* action : stopped) action->release();
+    }
+}
+
+}  // namespace engine
