@@ -1,0 +1,257 @@
+#include "engine/platform/UserDefaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+const char* const TAG = "UserDefaults";
+const char* const STORE_NAME = "UserDefaults.txt";
+const std::string HEADER = "frostbud user defaults 1";
+
+// The store is line based: "key=value" with '%', '=' and control bytes written as %XX, then a
+// trailer with the entry count and a hash of the entry lines, so a cut or damaged file is noticed.
+void appendEscaped(std::string& out, const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (c == '%' || c == '=' || c < 0x20 || c == 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescape(const char* begin, const char* end, std::string& out) {
+    out.clear();
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '=' || static_cast<unsigned char>(*p) < 0x20) return false;
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        if (end - p < 3) return false;
+        int high = hexDigit(p[1]), low = hexDigit(p[2]);
+        if (high < 0 || low < 0) return false;
+        out += static_cast<char>(high * 16 + low);
+        p += 2;
+    }
+    return true;
+}
+
+uint64_t hashOf(const char* data, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string trailerFor(size_t count, uint64_t hash) {
+    char line[64];
+    std::snprintf(line, sizeof line, "end %zu %016" PRIx64, count, hash);
+    return line;
+}
+
+template <class T>
+bool readNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::unique_ptr<UserDefaults> UserDefaults::s_instance;
+
+UserDefaults& UserDefaults::getInstance() {
+    if (!s_instance)
+        s_instance = std::make_unique<UserDefaults>(FileUtils::getInstance().getWritablePath() + STORE_NAME);
+    return *s_instance;
+}
+
+void UserDefaults::destroyInstance() { s_instance.reset(); }
+
+UserDefaults::UserDefaults(std::string path) : m_path(std::move(path)) {
+    // Made absolute so that reading it never goes through the resource roots.
+    if (!FileUtils::isAbsolutePath(m_path)) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (cwd) m_path = std::string(cwd) + "/" + m_path;
+        std::free(cwd);
+    }
+    load();
+}
+
+bool UserDefaults::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return defaultValue;
+    if (it->second == "true" || it->second == "1") return true;
+    if (it->second == "false" || it->second == "0") return false;
+    return defaultValue;
+}
+
+int UserDefaults::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = m_values.find(key);
+    int value = 0;
+    return it != m_values.end() && readNumber(it->second, value) ? value : defaultValue;
+}
+
+float UserDefaults::getFloatForKey(const std::string& key, float defaultValue) const {
+    auto it = m_values.find(key);
+    float value = 0;
+    return it != m_values.end() && readNumber(it->second, value) ? value : defaultValue;
+}
+
+std::string UserDefaults::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    auto it = m_values.find(key);
+    return it == m_values.end() ? defaultValue : it->second;
+}
+
+void UserDefaults::setBoolForKey(const std::string& key, bool value) { set(key, value ? "true" : "false"); }
+
+void UserDefaults::setIntegerForKey(const std::string& key, int value) { set(key, std::to_string(value)); }
+
+void UserDefaults::setFloatForKey(const std::string& key, float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    set(key, std::string(text, result.ptr));
+}
+
+void UserDefaults::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
+void UserDefaults::removeKey(const std::string& key) {
+    if (m_values.erase(key)) m_dirty = true;
+}
+
+void UserDefaults::set(const std::string& key, std::string text) {
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == text) return;
+    m_values[key] = std::move(text);
+    m_dirty = true;
+}
+
+void UserDefaults::load() {
+    std::string text;
+    if (!FileUtils::getInstance().readFile(m_path, text)) return;  // no store yet
+    if (!parse(text)) {
+        m_values.clear();
+        log::warn(TAG, "store %s is damaged; starting with empty settings", m_path.c_str());
+    }
+}
+
+std::string UserDefaults::serialize() const {
+    std::string entries;
+    for (const auto& [key, value] : m_values) {
+        appendEscaped(entries, key);
+        entries += '=';
+        appendEscaped(entries, value);
+        entries += '\n';
+    }
+    return HEADER + '\n' + entries + trailerFor(m_values.size(), hashOf(entries.data(), entries.size())) +
+           '\n';
+}
+
+bool UserDefaults::parse(const std::string& text) {
+    if (text.compare(0, HEADER.size() + 1, HEADER + '\n') != 0) return false;
+    const char* entriesBegin = text.data() + HEADER.size() + 1;
+    const char* end = text.data() + text.size();
+    std::string key, value;
+    size_t count = 0;
+    for (const char* line = entriesBegin; line < end;) {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        if (!lineEnd) return false;
+        if (std::strncmp(line, "end ", 4) == 0) {
+            std::string trailer(line, lineEnd);
+            uint64_t hash = hashOf(entriesBegin, static_cast<size_t>(line - entriesBegin));
+            return lineEnd + 1 == end && trailer == trailerFor(count, hash);
+        }
+        const char* equals =
+            static_cast<const char*>(std::memchr(line, '=', static_cast<size_t>(lineEnd - line)));
+        if (!equals || !unescape(line, equals, key) || !unescape(equals + 1, lineEnd, value)) return false;
+        if (!m_values.emplace(key, value).second) return false;
+        ++count;
+        line = lineEnd + 1;
+    }
+    return false;  // no trailer: the file was cut short
+}
+
+bool UserDefaults::flush() {
+    if (!m_dirty) return true;
+    FileUtils& files = FileUtils::getInstance();
+    std::string folder = folderOf(m_path);
+    files.createDirectory(folder);
+    std::string temporary = m_path + ".tmp";
+    std::string data = serialize();
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    int writeError = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(writeError));
+        return false;
+    }
+    if (::rename(temporary.c_str(), m_path.c_str()) != 0) {
+        int renameError = errno;
+        ::unlink(temporary.c_str());
+        log::error(TAG, "cannot replace %s: %s", m_path.c_str(), std::strerror(renameError));
+        return false;
+    }
+    // Makes the rename itself durable; a failure here leaves a valid store either way.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    m_dirty = false;
+    return true;
+}
+
+}  // namespace engine
