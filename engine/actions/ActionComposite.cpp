@@ -57,18 +57,24 @@ void Sequence::stop() {
 }
 
 void Sequence::step(float dt) {
-    if (m_firstTick) {
-        m_firstTick = false;
-        m_elapsed = 0;
-    } else {
-        m_elapsed += dt;
-    }
+    m_elapsed = m_firstTick ? 0 : m_elapsed + dt;
+    m_firstTick = false;
     advanceTo(m_elapsed);
+    m_done = m_current >= m_actions.size();
 }
 
 void Sequence::update(float t) { advanceTo(t * m_duration); }
 
 void Sequence::advanceTo(float elapsed) {
+    // Most steps fall inside the running child.
+    if (m_currentStarted) {
+        float local = elapsed - m_currentStart;
+        if (local < m_currentDuration) return m_actions[m_current]->update(local / m_currentDuration);
+    }
+    advanceAcrossChildren(elapsed);
+}
+
+void Sequence::advanceAcrossChildren(float elapsed) {
     Node* target = m_target;
     while (m_target && m_current < m_actions.size()) {
         FiniteTimeAction* child = m_actions[m_current];
@@ -77,9 +83,10 @@ void Sequence::advanceTo(float elapsed) {
             float planned = child->getDuration();
             child->startWithTarget(target);
             // A child may choose its length when it starts.
-            m_duration += child->getDuration() - planned;
+            m_currentDuration = child->getDuration();
+            m_duration += m_currentDuration - planned;
         }
-        float duration = child->getDuration();
+        float duration = m_currentDuration;
         float local = elapsed - m_currentStart;
         if (local < duration) {
             child->update(local / duration);
@@ -161,6 +168,7 @@ void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_innerElapsed = 0;
     m_inner->startWithTarget(target);
+    m_innerDuration = m_inner->getDuration();
 }
 
 void RepeatForever::stop() {
@@ -173,13 +181,21 @@ void RepeatForever::step(float dt) {
         m_firstTick = false;
         dt = 0;
     }
-    Node* target = m_target;
     m_innerElapsed += dt;
-    float duration = m_inner->getDuration();
+    if (m_innerElapsed < m_innerDuration) return m_inner->update(m_innerElapsed / m_innerDuration);
+    restartInner();
+}
+
+void RepeatForever::restartInner() {
+    Node* target = m_target;
+    float duration = m_innerDuration;
     if (duration <= 0) {
         // An instant body runs once a frame.
         m_inner->update(1);
-        if (m_target) m_inner->startWithTarget(target);
+        if (m_target) {
+            m_inner->startWithTarget(target);
+            m_innerDuration = m_inner->getDuration();
+        }
     } else {
         while (m_target && m_innerElapsed >= duration) {
             m_innerElapsed -= duration;
@@ -187,7 +203,7 @@ void RepeatForever::step(float dt) {
             if (!m_target) break;
             m_inner->stop();
             m_inner->startWithTarget(target);
-            duration = m_inner->getDuration();
+            duration = m_innerDuration = m_inner->getDuration();
             if (duration <= 0) break;
         }
         if (m_target && duration > 0) m_inner->update(m_innerElapsed / duration);

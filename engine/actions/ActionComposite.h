@@ -23,16 +23,18 @@ public:
     void stop() override;
     void step(float dt) override;
     void update(float t) override;
-    bool isDone() const override { return m_current >= m_actions.size(); }
 
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     void advanceTo(float elapsed);
+    /// The rare step that ends the running child: kept out of line so the common step stays short.
+    [[gnu::noinline]] void advanceAcrossChildren(float elapsed);
 
     std::vector<FiniteTimeAction*> m_actions;  // retained
     size_t m_current = 0;
     bool m_currentStarted = false;
     float m_currentStart = 0;
+    float m_currentDuration = 0;
 };
 
 /// Runs its actions at the same time; it lasts as long as the longest.
@@ -60,14 +62,15 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
-    bool isDone() const override { return false; }
+    void step(float dt) override;  // never done
     FiniteTimeAction* getInnerAction() const { return m_inner; }
 
 private:
     explicit RepeatForever(FiniteTimeAction* action);
-    FiniteTimeAction* m_inner;  // retained
+    [[gnu::noinline]] void restartInner();  // the inner action reached its end
+    FiniteTimeAction* m_inner;              // retained
     float m_innerElapsed = 0;
+    float m_innerDuration = 0;
 };
 
 /// Waits. A zero-length delay is a valid one-step child of a sequence.

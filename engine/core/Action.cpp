@@ -1,13 +1,13 @@
 #include "engine/core/Action.h"
 
 #include <algorithm>
-#include <cfloat>
 
 namespace engine {
 
 void Action::startWithTarget(Node* target) {
     m_target = target;
     m_originalTarget = target;
+    m_done = false;
 }
 
 void Action::stop() { m_target = nullptr; }
@@ -23,18 +23,10 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-    if (m_firstTick) {
-        m_firstTick = false;
-        m_elapsed = 0;
-    } else {
-        m_elapsed += dt;
-    }
-    update(std::clamp(m_elapsed / std::max(m_duration, FLT_EPSILON), 0.0f, 1.0f));
-}
-
-void ActionInstant::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    m_done = false;
+    m_elapsed = m_firstTick ? 0 : m_elapsed + dt;
+    m_firstTick = false;
+    m_done = m_elapsed >= m_duration;
+    update(m_done ? 1.0f : m_elapsed / m_duration);
 }
 
 void ActionInstant::step(float) {

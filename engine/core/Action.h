@@ -18,7 +18,8 @@ public:
     virtual void step(float dt) = 0;
     /// Progress from 0 to 1.
     virtual void update(float t);
-    virtual bool isDone() const = 0;
+    /// Set by the step in which the action reached its end.
+    bool isDone() const { return m_done; }
 
     Node* getTarget() const { return m_target; }
     Node* getOriginalTarget() const { return m_originalTarget; }
@@ -29,6 +30,7 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = INVALID_TAG;
+    bool m_done = false;
 };
 
 /// An action with a length in seconds (0 for instant ones).
@@ -47,7 +49,6 @@ class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_elapsed >= m_duration; }
     float getElapsed() const { return m_elapsed; }
 
 protected:
@@ -59,12 +60,7 @@ protected:
 /// An action that completes in its first step.
 class ActionInstant : public FiniteTimeAction {
 public:
-    void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_done; }
-
-private:
-    bool m_done = false;
 };
 
 }  // namespace engine

@@ -153,13 +153,14 @@ void ActionManager::update(float dt) {
     for (size_t e = 0; e < count; ++e) {
         Element* element = m_elements[e];
         if (element->paused || element->live == 0) continue;
-        size_t actions = element->actions.size();
-        for (size_t i = 0; i < actions && i < element->actions.size(); ++i) {
+        // Actions added during the step sit past `count` and wait; removed ones leave a null.
+        const size_t count = element->actions.size();
+        for (size_t i = 0; i < count; ++i) {
             Action* action = element->actions[i];
             if (!action) continue;
             action->step(dt);
             // The step may have stopped this action (or all of the target's) already.
-            if (element->actions[i] == action && action->isDone()) removeAt(element, i);
+            if (action->isDone() && element->actions[i] == action) removeAt(element, i);
         }
     }
     m_stepping = false;
