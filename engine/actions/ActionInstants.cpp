@@ -45,8 +45,12 @@ CallFunc* CallFunc::create(Ref* target, CallFn fn) {
     return a;
 }
 
+// Members are read into locals before the call: g++'s vptr sanitizer misreads them inside a
+// pointer-to-member call expression.
 void CallFunc::update(float) {
-    if (m_callTarget && m_fn) (m_callTarget->*m_fn)();
+    Ref* target = m_callTarget;
+    CallFn fn = m_fn;
+    if (target && fn) (target->*fn)();
 }
 
 CallFuncN* CallFuncN::create(Ref* target, CallNodeFn fn) {
@@ -56,7 +60,10 @@ CallFuncN* CallFuncN::create(Ref* target, CallNodeFn fn) {
 }
 
 void CallFuncN::update(float) {
-    if (m_callTarget && m_fn) (m_callTarget->*m_fn)(m_target);
+    Ref* target = m_callTarget;
+    CallNodeFn fn = m_fn;
+    Node* node = m_target;
+    if (target && fn) (target->*fn)(node);
 }
 
 CallFuncND* CallFuncND::create(Ref* target, CallNodeDataFn fn, void* data) {
@@ -66,7 +73,11 @@ CallFuncND* CallFuncND::create(Ref* target, CallNodeDataFn fn, void* data) {
 }
 
 void CallFuncND::update(float) {
-    if (m_callTarget && m_fn) (m_callTarget->*m_fn)(m_target, m_data);
+    Ref* target = m_callTarget;
+    CallNodeDataFn fn = m_fn;
+    Node* node = m_target;
+    void* data = m_data;
+    if (target && fn) (target->*fn)(node, data);
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/TaskQueue.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -160,6 +162,8 @@ void Director::mainLoop() {
     }
     m_lastTime = now;
 
+    TaskQueue::getInstance().drain();
+    TextureCache::getInstance().dispatchCompletions();
     if (!m_paused) m_scheduler->update(m_deltaTime);
     if (m_nextScene) setNextScene();
     if (m_frameDrawer && m_runningScene) m_frameDrawer->drawFrame(m_runningScene);
@@ -197,6 +201,7 @@ void Director::reset() {
     m_touchDispatcher->removeAllDelegates();
     m_touchDispatcher->setDispatchEnabled(true);
     m_keypadDispatcher->removeAllDelegates();
+    TaskQueue::getInstance().clear();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     scheduleActionManager();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/actions/ActionTransform.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/TaskQueue.h"
 #include "tests/support/TestHost.h"
 
 using namespace engine;
@@ -221,4 +223,14 @@ TEST_F(DirectorTest, PushKeepsTheSceneForPopAndPoppingTheLastEnds) {
     host.frame();
     EXPECT_TRUE(host.director().isEnded());
     EXPECT_EQ(host.director().getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorTest, TasksPostedFromAnotherThreadRunOnTheNextFrame) {
+    int ran = 0;
+    std::thread([&] { TaskQueue::getInstance().post([&] { ++ran; }); }).join();
+    EXPECT_EQ(ran, 0);
+    host.frame();
+    EXPECT_EQ(ran, 1);
+    host.frame();
+    EXPECT_EQ(ran, 1);
 }
