@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace assetgen {
+
+/// One file of the resource tree: its path inside the tree and the recipe that makes its bytes.
+struct Asset {
+    std::string path;
+    std::function<std::string()> make;
+    bool slow = false;  // started first, so the long recipes overlap the many short ones
+};
+using AssetList = std::vector<Asset>;
+
+/// A PNG of the given size drawn by `draw` onto a transparent canvas.
+Asset picture(std::string path, int width, int height, std::function<void(Canvas&)> draw);
+
+void addUiPictures(AssetList& out);
+void addBuildingPictures(AssetList& out);
+void addSnowmanModels(AssetList& out);
+void addParticleTextures(AssetList& out);
+void addEffectSounds(AssetList& out);
+void addMusicLoops(AssetList& out);
+
+}  // namespace assetgen

@@ -1,0 +1,5 @@
+#include "Recipes.h"
+namespace assetgen {
+void addEffectSounds(AssetList&) {}
+void addMusicLoops(AssetList&) {}
+}  // namespace assetgen
