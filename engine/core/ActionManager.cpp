@@ -153,9 +153,9 @@ void ActionManager::update(float dt) {
     for (size_t e = 0; e < count; ++e) {
         Element* element = m_elements[e];
         if (element->paused || element->live == 0) continue;
-        // Actions added during the step sit past `count` and wait; removed ones leave a null.
-        const size_t count = element->actions.size();
-        for (size_t i = 0; i < count; ++i) {
+        // Actions added during the step sit past `actionCount` and wait; removed ones leave a null.
+        const size_t actionCount = element->actions.size();
+        for (size_t i = 0; i < actionCount; ++i) {
             Action* action = element->actions[i];
             if (!action) continue;
             action->step(dt);
