@@ -60,7 +60,8 @@ void drawRect(Renderer& renderer, const AffineTransform& t, const Size& size, co
 }  // namespace
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    // Fully transparent with source-alpha blending changes no pixel: the common invisible layer costs nothing.
+    // Fully transparent with source-alpha blending changes no pixel: the common invisible layer costs
+    // nothing.
     if (m_opacity == 0 && m_blendFunc.src == GL_SRC_ALPHA_FACTOR) return;
     Color4B c(m_color.r, m_color.g, m_color.b, m_opacity);
     Color4B colors[4] = {c, c, c, c};
@@ -99,8 +100,8 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
         float t = 0.5f + ((unit[i].x - 0.5f) * v.x + (unit[i].y - 0.5f) * v.y) / extent;
         t = std::clamp(t, 0.0f, 1.0f);
         auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
-        colors[i] = Color4B(mix(m_color.r, m_endColor.r), mix(m_color.g, m_endColor.g), mix(m_color.b, m_endColor.b),
-                            mix(m_opacity, m_endOpacity));
+        colors[i] = Color4B(mix(m_color.r, m_endColor.r), mix(m_color.g, m_endColor.g),
+                            mix(m_color.b, m_endColor.b), mix(m_opacity, m_endOpacity));
     }
     drawRect(renderer, nodeToWorld, m_contentSize, colors, m_blendFunc);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -32,7 +33,9 @@ TextureCache::~TextureCache() {
     if (m_loader.joinable()) m_loader.join();
 }
 
-std::string TextureCache::fullPathForFile(const std::string& path) const { return path; }
+std::string TextureCache::fullPathForFile(const std::string& path) const {
+    return FileUtils::getInstance().fullPathForFilename(path);
+}
 
 Texture2D* TextureCache::find(const std::string& key) const {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -65,7 +65,7 @@ public:
     void reloadAllTextures();
     size_t getTextureCount() const;
 
-    /// The key a file is cached under.
+    /// The key a file is cached under: its full path through the file utilities' search roots.
     std::string fullPathForFile(const std::string& path) const;
 
     ~TextureCache();

@@ -1,0 +1,169 @@
+#include "engine/nodes/RenderTexture.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+
+namespace engine {
+namespace {
+const char* TAG = "RenderTexture";
+}
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* rt = new RenderTexture();
+    if (!rt->initWithWidthAndHeight(width, height)) {
+        rt->release();
+        return nullptr;
+    }
+    rt->autorelease();
+    return rt;
+}
+
+RenderTexture::~RenderTexture() {
+    while (isOpen()) end();
+    if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_depthStencil) glDeleteRenderbuffers(1, &m_depthStencil);
+    safeRelease(m_sprite);
+}
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
+        log::warn(TAG, "cannot make a render texture of %d x %d", width, height);
+        return false;
+    }
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    if (!texture->initWithData(nullptr, width, height, true)) return false;
+
+    Renderer::getInstance().flush();
+    GLint previous = 0, previousRenderbuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+    GLuint framebuffer = 0, depthStencil = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log::error(TAG, "the %d x %d framebuffer is incomplete (status 0x%x)", width, height, status);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depthStencil);
+        return false;
+    }
+    if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_depthStencil) glDeleteRenderbuffers(1, &m_depthStencil);
+    m_framebuffer = framebuffer;
+    m_depthStencil = depthStencil;
+    m_width = width;
+    m_height = height;
+    m_texture = texture;
+
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    if (!sprite) return false;
+    sprite->setScaleY(-1);
+    sprite->setPosition(Vec2(width / 2.0f, height / 2.0f));
+    assignRetained(m_sprite, sprite);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    clear(0, 0, 0, 0);  // a new texture's content is undefined until written
+    return true;
+}
+
+void RenderTexture::begin() {
+    if (!m_framebuffer) return;
+    Renderer& r = Renderer::getInstance();
+    r.flush();
+    Saved saved{};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
+    saved.view = r.getView();
+    saved.scissorOn = r.isScissorEnabled();
+    for (int i = 0; i < 4; ++i) saved.scissor[i] = r.getScissorRect()[i];
+    m_saved.push_back(saved);
+    r.disableScissor();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    r.setPixelView(m_width, m_height);
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    if (isOpen()) Renderer::getInstance().clear(Color4F(r, g, b, a));
+}
+
+void RenderTexture::end() {
+    if (m_saved.empty()) return;
+    Renderer& r = Renderer::getInstance();
+    r.flush();
+    Saved saved = m_saved.back();
+    m_saved.pop_back();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
+    r.setView(saved.view.viewport, saved.view.design);
+    if (saved.scissorOn) {
+        r.enableScissor(saved.scissor[0], saved.scissor[1], saved.scissor[2], saved.scissor[3]);
+    } else {
+        r.disableScissor();
+    }
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    bool wasOpen = isOpen();
+    if (!wasOpen) begin();
+    if (isOpen()) Renderer::getInstance().clear(Color4F(r, g, b, a));
+    if (!wasOpen) end();
+}
+
+void RenderTexture::drawNode(Node* node) {
+    if (!node) return;
+    if (!isOpen()) log::warn(TAG, "drawing into a render texture that is not open");
+    node->visit(Renderer::getInstance(), AffineTransform::identity());
+}
+
+RefPtr<Image> RenderTexture::readImage(bool upright) {
+    if (!m_framebuffer) return nullptr;
+    RefPtr<Image> image = Image::make(m_width, m_height, nullptr, true);
+    if (!image) return nullptr;
+    Renderer::getInstance().flush();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (upright) image->flipVertical();
+    return image;
+}
+
+Image* RenderTexture::newImage(bool upright) {
+    RefPtr<Image> image = readImage(upright);
+    if (!image) return nullptr;
+    image->retain();
+    image->autorelease();
+    return image.get();
+}
+
+bool RenderTexture::saveToFile(const std::string& path, bool asRGB) {
+    RefPtr<Image> image = readImage(true);
+    return image && image->save(path, asRGB);
+}
+
+void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!m_visible) return;
+    AffineTransform world = parentToWorld * nodeToParentTransform();
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->getZOrder() < 0; ++i)
+        m_children[i]->visit(renderer, world);
+    if (m_sprite) m_sprite->visit(renderer, world);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+}
+
+}  // namespace engine
