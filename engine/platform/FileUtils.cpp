@@ -32,7 +32,9 @@ std::string currentFolder() {
 }
 
 std::string absoluteFolder(const std::string& folder) {
-    return withSlash(FileUtils::isAbsolutePath(folder) ? folder : currentFolder() + folder);
+    if (FileUtils::isAbsolutePath(folder)) return withSlash(folder);
+    if (folder == ".") return currentFolder();
+    return withSlash(currentFolder() + (folder.compare(0, 2, "./") == 0 ? folder.substr(2) : folder));
 }
 
 bool pathExists(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Values.h"
 
 using namespace engine;
@@ -36,6 +37,7 @@ protected:
     void SetUp() override { g_calls.clear(); }
     void TearDown() override {
         for (auto* l : m_owned) l->release();
+        AutoreleasePool::getInstance().drain();
         EXPECT_EQ(m_center.observerCount(), 0u);
     }
     Listener* make(const std::string& name) {
