@@ -1,0 +1,180 @@
+// Property-list loading against pugixml's own DOM parse of the same ~1 MB layout-like file.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/data/PListReader.h"
+
+namespace {
+
+constexpr double GOAL = 1.25;
+
+class Lcg {
+public:
+    unsigned next(unsigned range) {
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<unsigned>(m_state >> 33) % range;
+    }
+
+private:
+    unsigned long long m_state = 20240105;
+};
+
+void entry(std::string& out, int indent, const std::string& key, const std::string& value) {
+    out.append(indent, '\t').append("<key>").append(key).append("</key>\n");
+    out.append(indent, '\t').append(value).append("\n");
+}
+
+std::string point(Lcg& r) {
+    return "<string>{" + std::to_string(r.next(768)) + ", " + std::to_string(r.next(1024)) + "}</string>";
+}
+
+// Screens' layouts: root attributes, many sprite dictionaries in "subSprite", named rectangles and a
+// menu-like array, written the way property-list editors indent them.
+std::string makeLayout(size_t targetBytes) {
+    Lcg r;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n";
+    entry(out, 1, "position", point(r));
+    entry(out, 1, "scale", "<real>1</real>");
+    entry(out, 1, "anchorPoint", "<string>{0.5,0}</string>");
+    out += "\t<key>subSprite</key>\n\t<dict>\n";
+    int sprites = 0;
+    while (out.size() < targetBytes * 8 / 10) {
+        std::string name = "item_" + std::to_string(sprites);
+        out += "\t\t<key>" + name + "</key>\n\t\t<dict>\n";
+        entry(out, 3, "index", "<integer>" + std::to_string(sprites) + "</integer>");
+        if (r.next(4) != 0) entry(out, 3, "filename", "<string>snow/P001/" + name + ".png</string>");
+        entry(out, 3, "position", point(r));
+        if (r.next(2))
+            entry(out, 3, "scale", "<real>" + std::to_string(r.next(200) / 100.0).substr(0, 4) + "</real>");
+        if (r.next(3) == 0) entry(out, 3, "anchorPoint", "<string>{0.5,0.5}</string>");
+        if (r.next(3) == 0) entry(out, 3, "rotation", "<real>-" + std::to_string(r.next(360)) + ".5</real>");
+        entry(out, 3, "visible", r.next(5) ? "<true/>" : "<false/>");
+        if (r.next(4) == 0)
+            entry(out, 3, "opacity", "<integer>" + std::to_string(r.next(256)) + "</integer>");
+        out += "\t\t</dict>\n";
+        ++sprites;
+    }
+    out += "\t</dict>\n\t<key>rects</key>\n\t<dict>\n";
+    int rects = 0;
+    while (out.size() < targetBytes * 95 / 100) {
+        out += "\t\t<key>rect_" + std::to_string(rects) + "</key>\n\t\t<dict>\n";
+        entry(out, 3, "position", point(r));
+        entry(out, 3, "size", point(r));
+        out += "\t\t</dict>\n";
+        ++rects;
+    }
+    out += "\t</dict>\n\t<key>menuItems</key>\n\t<array>\n";
+    for (int i = 0; out.size() < targetBytes; ++i) {
+        out += "\t\t<dict>\n";
+        entry(out, 3, "name", "<string>menu &amp; item " + std::to_string(i) + "</string>");
+        entry(out, 3, "count", "<integer>" + std::to_string(r.next(9)) + "</integer>");
+        out += "\t\t</dict>\n";
+    }
+    out += "\t</array>\n</dict>\n</plist>\n";
+    return out;
+}
+
+const std::string& layout() {
+    static const std::string text = makeLayout(1 << 20);
+    return text;
+}
+
+void BM_PListReader(benchmark::State& state) {
+    const std::string& text = layout();
+    for (auto _ : state) {
+        engine::Dictionary* root =
+            engine::PListReader::dictionaryFromBuffer(text.data(), text.size(), "bench");
+        if (!root) state.SkipWithError("reader failed");
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        engine::AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_PugixmlParse(benchmark::State& state) {
+    const std::string& text = layout();
+    pugi::xml_document document;
+    for (auto _ : state) {
+        if (!document.load_buffer(text.data(), text.size(), pugi::parse_default))
+            state.SkipWithError("pugixml failed");
+        benchmark::DoNotOptimize(document.first_child());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// The parse alone with the options the reader uses, to show how the reader's time splits.
+void BM_PugixmlParseReaderOptions(benchmark::State& state) {
+    const std::string& text = layout();
+    std::string copy;
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_escapes | pugi::parse_eol | pugi::parse_cdata |
+                             pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
+    for (auto _ : state) {
+        copy.assign(text);
+        if (!document.load_buffer_inplace(copy.data(), copy.size(), options))
+            state.SkipWithError("pugixml failed");
+        benchmark::DoNotOptimize(document.first_child());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(BM_PListReader)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PugixmlParseReaderOptions)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Keeps the median of each benchmark for the summary line.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Keeps freed memory in the process, as in a game that has been running for a while; otherwise
+    // whichever benchmark runs first pays for faulting fresh pages in every repetition.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("input: %zu bytes of layout-like property list\n", layout().size());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto ours = reporter.medians.find("BM_PListReader");
+    auto peer = reporter.medians.find("BM_PugixmlParse");
+    if (ours == reporter.medians.end() || peer == reporter.medians.end()) return 0;  // filtered out
+    double ratio = ours->second / peer->second;
+    std::fflush(stdout);
+    std::printf("plist reader %.3f ms, pugixml %.3f ms, ratio %.2f (goal <= %.2f)\n", ours->second,
+                peer->second, ratio, GOAL);
+    return 0;
+}
