@@ -1,0 +1,63 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace headless {
+
+/// One line of a touch script. Points are design points (origin bottom-left).
+struct ScriptCommand {
+    enum class Kind { Down, Move, Up, Tap, Drag, Wait, Frames, Key, Background, Shot };
+    Kind kind;
+    int line = 0;
+    int finger = 0;
+    engine::Vec2 point;
+    engine::Vec2 to;     // Drag
+    int count = 0;       // Frames; Drag steps
+    double seconds = 0;  // Wait; Background
+    std::string text;    // Key: "back" or "menu"; Shot: picture name
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    bool ok = true;
+    int errorLine = 0;
+    std::string error;
+};
+
+/// Reads a touch script, one command a line; '#' starts a comment. The first bad line stops the
+/// parse and is reported with its number.
+///
+///   down F X Y       finger F touches at (X, Y)
+///   move F X Y       finger F moves to (X, Y)
+///   up F [X Y]       finger F lifts (where it last was, unless given)
+///   tap X Y          down and up a frame apart
+///   drag X1 Y1 X2 Y2 [STEPS]   a one-finger drag, a frame per step (10 by default)
+///   wait S           S seconds of frames
+///   frames N         N frames
+///   key back|menu    the device's back or menu key
+///   background S     the application goes to the background for S seconds, then returns
+///   shot NAME        writes the current frame as NAME.png
+ScriptParse parseTouchScript(std::istream& in);
+
+/// What a script drives. Each touch or key command is followed by one frame.
+class ScriptTarget {
+public:
+    virtual ~ScriptTarget() = default;
+    virtual void touchDown(int finger, const engine::Vec2& point) = 0;
+    virtual void touchMove(int finger, const engine::Vec2& point) = 0;
+    virtual void touchUp(int finger, const engine::Vec2& point) = 0;
+    virtual void key(const std::string& name) = 0;
+    virtual void frame() = 0;
+    /// Time passes without frames while the application is away.
+    virtual void background(double seconds) = 0;
+    virtual bool shot(const std::string& name) = 0;
+};
+
+/// Plays the commands; false (with `error` naming the line) when a shot could not be written.
+bool runTouchScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target, std::string* error);
+
+}  // namespace headless
