@@ -1,0 +1,276 @@
+// How many blended, linearly filtered sprites fit in a 16.7 ms frame on Mesa's software renderer:
+// the engine's sprites (scene graph, batcher, headless EGL context) against SDL2's own renderer
+// (batching on, linear filtering, offscreen window), both drawing the same premultiplied picture into
+// a 768 x 1024 target, moving every sprite each frame on the CPU and finishing the frame before the
+// clock stops. Both are measured in this one run; the ratios are ours / SDL2's.
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/GLFrameDrawer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "shell/headless/EglContext.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 768, H = 1024;
+constexpr double BUDGET_MS = 1000.0 / 60;
+constexpr int WARMUP = 3, FRAMES = 15;
+
+/// A deterministic generator, so that both renderers get the same sprites.
+struct Random {
+    unsigned state = 2024;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+struct Mover {
+    float x, y, vx, vy;
+};
+
+std::vector<Mover> makeMovers(size_t n, int size) {
+    Random r;
+    std::vector<Mover> movers(n);
+    for (Mover& m : movers) {
+        m.x = r.next() * (W - size);
+        m.y = r.next() * (H - size);
+        m.vx = (r.next() - 0.5f) * 4;
+        m.vy = (r.next() - 0.5f) * 4;
+    }
+    return movers;
+}
+
+void step(Mover& m, int size) {
+    m.x += m.vx;
+    m.y += m.vy;
+    if (m.x < 0 || m.x > W - size) m.vx = -m.vx;
+    if (m.y < 0 || m.y > H - size) m.vy = -m.vy;
+}
+
+/// A soft disc with a gradient, straight alpha.
+RefPtr<Image> picture(int size) {
+    RefPtr<Image> image = Image::make(size, size, nullptr, false);
+    float r = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            float a = std::clamp(r - d, 0.0f, 1.0f) * 0.85f;
+            image->setPixel(x, y,
+                            Color4B(uint8_t(255 * x / size), uint8_t(255 * y / size), 200, uint8_t(255 * a)));
+        }
+    return image;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Median frame time (ms) of a renderer drawing n sprites.
+using FrameTimer = std::function<double(size_t n)>;
+
+/// The sprite count whose median frame takes the budget, interpolated between measured counts.
+double countInBudget(const FrameTimer& frameMs) {
+    size_t lo = 0, hi = 256;
+    double tLo = 0, tHi = frameMs(hi);
+    while (tHi < BUDGET_MS && hi < (1u << 20)) {
+        lo = hi;
+        tLo = tHi;
+        hi *= 2;
+        tHi = frameMs(hi);
+    }
+    for (int i = 0; i < 7 && hi - lo > 8; ++i) {
+        size_t mid = (lo + hi) / 2;
+        double t = frameMs(mid);
+        if (t < BUDGET_MS) {
+            lo = mid;
+            tLo = t;
+        } else {
+            hi = mid;
+            tHi = t;
+        }
+    }
+    if (tHi <= tLo) return static_cast<double>(lo);
+    return static_cast<double>(lo) + (BUDGET_MS - tLo) / (tHi - tLo) * static_cast<double>(hi - lo);
+}
+
+template <class Frame>
+double timeFrames(Frame frame) {
+    std::vector<double> times;
+    for (int i = 0; i < WARMUP + FRAMES; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        auto end = std::chrono::steady_clock::now();
+        if (i >= WARMUP) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return median(times);
+}
+
+// ---- ours: sprites in a scene, drawn by the frame drawer the director uses
+
+class Ours {
+public:
+    bool open() {
+        if (!m_context.create(W, H)) return false;
+        auto view = std::make_unique<GLView>();
+        view->setFrameSize(W, H);
+        view->setDesignResolutionSize(W, H);
+        Director::getInstance().setOpenGLView(std::move(view));
+        return true;
+    }
+
+    double frameMs(size_t n, int size) {
+        m_context.makeCurrent();
+        RefPtr<Texture2D> texture = Texture2D::createWithImage(picture(size).get());
+        texture->setAntiAliasTexParameters();
+        RefPtr<Scene> scene = Scene::create();
+        std::vector<Sprite*> sprites;
+        std::vector<Mover> movers = makeMovers(n, size);
+        for (size_t i = 0; i < n; ++i) {
+            Sprite* s = Sprite::createWithTexture(texture.get());
+            s->setAnchorPoint(Vec2(0, 0));
+            scene->addChild(s);
+            sprites.push_back(s);
+        }
+        AutoreleasePool::getInstance().drain();
+        double ms = timeFrames([&] {
+            for (size_t i = 0; i < n; ++i) {
+                step(movers[i], size);
+                sprites[i]->setPosition(Vec2(movers[i].x, movers[i].y));
+            }
+            m_drawer.drawFrame(scene.get());
+            glFinish();
+        });
+        m_lastDrawCalls = m_drawer.getLastDrawCalls();
+        return ms;
+    }
+    unsigned lastDrawCalls() const { return m_lastDrawCalls; }
+
+private:
+    shell::EglContext m_context;
+    GLFrameDrawer m_drawer;
+    unsigned m_lastDrawCalls = 0;
+};
+
+// ---- SDL2's renderer on an offscreen window, into a target texture of the same size
+
+class Sdl {
+public:
+    ~Sdl() {
+        if (m_target) SDL_DestroyTexture(m_target);
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
+        m_started = true;
+        m_window = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!m_window) return fail("SDL_CreateWindow");
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!m_renderer) return fail("SDL_CreateRenderer");
+        m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, W, H);
+        if (!m_target) return fail("SDL_CreateTexture(target)");
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(m_renderer, &info);
+        m_name = info.name;
+        return true;
+    }
+    const char* name() const { return m_name; }
+
+    double frameMs(size_t n, int size) {
+        RefPtr<Image> image = picture(size)->clone();
+        image->premultiply();
+        SDL_Texture* texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, size, size);
+        SDL_UpdateTexture(texture, nullptr, image->getData(), size * 4);
+        SDL_SetTextureBlendMode(
+            texture, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+        std::vector<Mover> movers = makeMovers(n, size);
+        uint32_t pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        double ms = timeFrames([&] {
+            SDL_SetRenderTarget(m_renderer, m_target);
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_renderer);
+            for (Mover& m : movers) {
+                step(m, size);
+                SDL_FRect dst{m.x, m.y, float(size), float(size)};
+                SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+            }
+            SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        });
+        SDL_DestroyTexture(texture);
+        return ms;
+    }
+
+private:
+    bool fail(const char* what) {
+        std::printf("SDL2: %s failed: %s\n", what, SDL_GetError());
+        return false;
+    }
+    bool m_started = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_target = nullptr;
+    const char* m_name = "";
+};
+
+}  // namespace
+
+int main() {
+    const int sizes[2] = {64, 16};
+    double sdlCounts[2] = {0, 0}, ourCounts[2] = {0, 0};
+    {
+        Sdl sdl;
+        if (!sdl.open()) return 1;
+        std::printf("SDL2 renderer \"%s\" (batching on, linear filtering), %d x %d target\n", sdl.name(), W,
+                    H);
+        for (int k = 0; k < 2; ++k) {
+            sdlCounts[k] = countInBudget([&](size_t n) { return sdl.frameMs(n, sizes[k]); });
+            std::printf("  %2d x %-2d sprites in 16.7 ms: SDL2 %.0f\n", sizes[k], sizes[k], sdlCounts[k]);
+        }
+    }
+    Ours ours;
+    if (!ours.open()) return 1;
+    std::printf("engine sprites on %s, %d x %d frame\n", shell::EglContext::rendererName().c_str(), W, H);
+    for (int k = 0; k < 2; ++k) {
+        ourCounts[k] = countInBudget([&](size_t n) { return ours.frameMs(n, sizes[k]); });
+        std::printf("  %2d x %-2d sprites in 16.7 ms: ours %.0f (%u draw calls)\n", sizes[k], sizes[k],
+                    ourCounts[k], ours.lastDrawCalls());
+    }
+    int status = 0;
+    for (int k = 0; k < 2; ++k) {
+        double ratio = sdlCounts[k] > 0 ? ourCounts[k] / sdlCounts[k] : 0;
+        bool ok = ratio >= 1.0;
+        if (!ok) status = 1;
+        std::printf("sprites %dx%d in 16.7 ms: ours %.0f, SDL2 %.0f, ratio %.2f (goal >= 1.00) %s\n",
+                    sizes[k], sizes[k], ourCounts[k], sdlCounts[k], ratio, ok ? "ok" : "MISSED");
+    }
+    Director::getInstance().reset();
+    return status;
+}
