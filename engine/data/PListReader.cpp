@@ -225,8 +225,8 @@ Ref* readFile(const std::string& file, Root expected) {
 }
 
 Ref* readBuffer(const void* data, size_t size, const std::string& name, Root expected) {
-    std::string content(size == 0 || !data ? std::string()
-                                           : std::string(static_cast<const char*>(data), size));
+    std::string content;
+    if (data) content.assign(static_cast<const char*>(data), size);
     return parse(content.data(), content.size(), name, expected);
 }
 
