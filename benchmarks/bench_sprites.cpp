@@ -31,6 +31,7 @@ namespace {
 constexpr int W = 768, H = 1024;
 constexpr double BUDGET_MS = 1000.0 / 60;
 constexpr int WARMUP = 3, FRAMES = 15;
+constexpr int ROUNDS = 3;
 
 /// A deterministic generator, so that both renderers get the same sprites.
 struct Random {
@@ -162,6 +163,11 @@ public:
         return ms;
     }
     unsigned lastDrawCalls() const { return m_lastDrawCalls; }
+    /// The frame after drawing the sprites, top row first.
+    std::vector<uint8_t> snapshot(size_t n, int size) {
+        frameMs(n, size);
+        return m_context.readPixels(true);
+    }
 
 private:
     shell::EglContext m_context;
@@ -196,11 +202,25 @@ public:
         SDL_RendererInfo info;
         SDL_GetRendererInfo(m_renderer, &info);
         m_name = info.name;
+        m_glContext = SDL_GL_GetCurrentContext();
         return true;
     }
     const char* name() const { return m_name; }
+    /// SDL skips making its context current when it believes it still is: after another context was
+    /// made current it has to be told it is not.
+    void activate() { SDL_GL_MakeCurrent(m_window, m_glContext); }
+    void deactivate() { SDL_GL_MakeCurrent(m_window, nullptr); }
 
-    double frameMs(size_t n, int size) {
+    double frameMs(size_t n, int size) { return draw(n, size, nullptr); }
+    /// The target after drawing the sprites, top row first.
+    std::vector<uint8_t> snapshot(size_t n, int size) {
+        std::vector<uint8_t> pixels(size_t(W) * H * 4);
+        draw(n, size, &pixels);
+        return pixels;
+    }
+
+private:
+    double draw(size_t n, int size, std::vector<uint8_t>* out) {
         RefPtr<Image> image = picture(size)->clone();
         image->premultiply();
         SDL_Texture* texture =
@@ -219,16 +239,17 @@ public:
             SDL_RenderClear(m_renderer);
             for (Mover& m : movers) {
                 step(m, size);
-                SDL_FRect dst{m.x, m.y, float(size), float(size)};
+                // SDL counts y from the top; placed as ours are on screen, both frames match pixel for pixel.
+                SDL_FRect dst{m.x, float(H - size) - m.y, float(size), float(size)};
                 SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
             }
             SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
         });
+        if (out) SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out->data(), W * 4);
         SDL_DestroyTexture(texture);
         return ms;
     }
 
-private:
     bool fail(const char* what) {
         std::printf("SDL2: %s failed: %s\n", what, SDL_GetError());
         return false;
@@ -238,38 +259,60 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_target = nullptr;
     const char* m_name = "";
+    SDL_GLContext m_glContext = nullptr;
 };
+
+/// Both must draw the same picture, or the counts compare nothing.
+bool sameSprites(Sdl& sdl, Ours& ours) {
+    // Each frame moves the sprites once more: both run their warm-up and timed frames, so both end equal.
+    sdl.activate();
+    std::vector<uint8_t> a = sdl.snapshot(300, 64);
+    sdl.deactivate();
+    std::vector<uint8_t> b = ours.snapshot(300, 64);
+    size_t lit = 0, differ = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+        if (a[i] | a[i + 1] | a[i + 2]) ++lit;
+        if (d > 24) ++differ;
+    }
+    std::printf("check: SDL2 and ours drew the same 300 sprites: %zu lit pixels, %zu differ\n", lit, differ);
+    return lit > 100000 && differ * 100 < lit;
+}
 
 }  // namespace
 
 int main() {
     const int sizes[2] = {64, 16};
-    double sdlCounts[2] = {0, 0}, ourCounts[2] = {0, 0};
-    {
-        Sdl sdl;
-        if (!sdl.open()) return 1;
-        std::printf("SDL2 renderer \"%s\" (batching on, linear filtering), %d x %d target\n", sdl.name(), W,
-                    H);
-        for (int k = 0; k < 2; ++k) {
-            sdlCounts[k] = countInBudget([&](size_t n) { return sdl.frameMs(n, sizes[k]); });
-            std::printf("  %2d x %-2d sprites in 16.7 ms: SDL2 %.0f\n", sizes[k], sizes[k], sdlCounts[k]);
-        }
-    }
+    Sdl sdl;
+    if (!sdl.open()) return 1;
+    sdl.deactivate();
     Ours ours;
     if (!ours.open()) return 1;
-    std::printf("engine sprites on %s, %d x %d frame\n", shell::EglContext::rendererName().c_str(), W, H);
-    for (int k = 0; k < 2; ++k) {
-        ourCounts[k] = countInBudget([&](size_t n) { return ours.frameMs(n, sizes[k]); });
-        std::printf("  %2d x %-2d sprites in 16.7 ms: ours %.0f (%u draw calls)\n", sizes[k], sizes[k],
-                    ourCounts[k], ours.lastDrawCalls());
+    if (!sameSprites(sdl, ours)) return 1;
+    std::printf(
+        "SDL2 renderer \"%s\" (batching on, linear filtering) against engine sprites, %d x %d, on %s\n",
+        sdl.name(), W, H, shell::EglContext::rendererName().c_str());
+    // The machine's load drifts: the two take turns, and each count is the median of its rounds.
+    std::vector<double> sdlCounts[2], ourCounts[2];
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            sdl.activate();
+            sdlCounts[k].push_back(countInBudget([&](size_t n) { return sdl.frameMs(n, sizes[k]); }));
+            sdl.deactivate();
+            ourCounts[k].push_back(countInBudget([&](size_t n) { return ours.frameMs(n, sizes[k]); }));
+            std::printf("  round %d, %2d x %-2d: SDL2 %.0f, ours %.0f (%u draw calls)\n", round + 1, sizes[k],
+                        sizes[k], sdlCounts[k].back(), ourCounts[k].back(), ours.lastDrawCalls());
+        }
     }
     int status = 0;
     for (int k = 0; k < 2; ++k) {
-        double ratio = sdlCounts[k] > 0 ? ourCounts[k] / sdlCounts[k] : 0;
+        double mine = median(ourCounts[k]), peer = median(sdlCounts[k]);
+        double ratio = peer > 0 ? mine / peer : 0;
         bool ok = ratio >= 1.0;
         if (!ok) status = 1;
         std::printf("sprites %dx%d in 16.7 ms: ours %.0f, SDL2 %.0f, ratio %.2f (goal >= 1.00) %s\n",
-                    sizes[k], sizes[k], ourCounts[k], sdlCounts[k], ratio, ok ? "ok" : "MISSED");
+                    sizes[k], sizes[k], mine, peer, ratio, ok ? "ok" : "MISSED");
     }
     Director::getInstance().reset();
     return status;
