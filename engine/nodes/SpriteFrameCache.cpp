@@ -4,6 +4,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
+#include "engine/data/PListReader.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -61,6 +64,50 @@ bool SpriteFrameCache::parseSize(const std::string& text, Size& out) {
     float v[2];
     if (!parseNumbers(text, v, 2)) return false;
     out = Size(v[0], v[1]);
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(plist);
+    Dictionary* sheet = PListReader::dictionaryFromFile(path);
+    if (!sheet) return false;
+    std::string folder;
+    size_t slash = plist.find_last_of('/');
+    if (slash != std::string::npos) folder = plist.substr(0, slash + 1);
+    std::string picture;
+    if (Dictionary* metadata = sheet->dictionaryForKey("metadata"))
+        picture = metadata->valueForKey("texture");
+    if (picture.empty()) {
+        picture = plist.substr(folder.size());
+        size_t dot = picture.find_last_of('.');
+        picture = (dot == std::string::npos ? picture : picture.substr(0, dot)) + ".png";
+    }
+    if (FileUtils::isAbsolutePath(picture)) folder.clear();
+    Texture2D* texture = TextureCache::getInstance().addImage(folder + picture);
+    if (!texture) {
+        log::warn(TAG, "sheet %s: its picture %s cannot be loaded", plist.c_str(),
+                  (folder + picture).c_str());
+        return false;
+    }
+    addFrames(sheet, texture, path);
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    Texture2D* texture = TextureCache::getInstance().addImage(textureFile);
+    if (!texture) {
+        log::warn(TAG, "sheet %s: its picture %s cannot be loaded", plist.c_str(), textureFile.c_str());
+        return false;
+    }
+    return addSpriteFramesWithFile(plist, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
+    if (!texture) return false;
+    std::string path = FileUtils::getInstance().fullPathForFilename(plist);
+    Dictionary* sheet = PListReader::dictionaryFromFile(path);
+    if (!sheet) return false;
+    addFrames(sheet, texture, path);
     return true;
 }
 
@@ -122,7 +169,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-    auto it = m_framesBySheet.find(plist);
+    auto it = m_framesBySheet.find(FileUtils::getInstance().fullPathForFilename(plist));
     if (it == m_framesBySheet.end()) return;
     for (const std::string& name : it->second) m_frames.erase(name);
     m_framesBySheet.erase(it);
