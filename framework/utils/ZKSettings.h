@@ -1,0 +1,21 @@
+#pragma once
+
+// Built-in ids, keys and addresses of the game, kept in one place. They are handed to the shell as
+// they are and are never logged. Per-build values can be replaced with -D definitions.
+
+#ifndef FROSTBUD_STORE_PAGE_URL
+#define FROSTBUD_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=zk.frostbud"
+#endif
+
+namespace settings {
+
+/// The more-games service key (actions 19, 21, 25).
+inline constexpr const char* MORE_GAMES_SERVICE_KEY = "H8KQ3NRVPZ5JCL";
+/// The advertisement network's application id, for the interstitial and the banner (actions 12, 41).
+inline constexpr const char* AD_NETWORK_APP_ID = "7d3f0b9e61c28af";
+/// The social network's application id (action 8).
+inline constexpr const char* SOCIAL_APP_ID = "730295146038817";
+/// The application's store page, offered by the rating prompt.
+inline constexpr const char* STORE_PAGE_URL = FROSTBUD_STORE_PAGE_URL;
+
+}  // namespace settings
