@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "Synth.h"
 
 namespace assetgen {
 
 namespace {
+
+// The encoder fills shared tables the first time it starts, and the decoder rewrites its shared tables
+// every time it starts: neither may run those parts on two threads at once.
+std::mutex s_codecLock;
 
 void put16(std::string& s, uint16_t v) {
     s.push_back(static_cast<char>(v & 0xFF));
@@ -28,6 +33,7 @@ int16_t toPcm(float v) {
 }
 
 std::string encode(const std::vector<float>& samples, int kbps, float gain) {
+    std::unique_lock<std::mutex> starting(s_codecLock);
     lame_t lame = lame_init();
     if (!lame) return {};
     lame_set_in_samplerate(lame, synth::RATE);
@@ -38,7 +44,9 @@ std::string encode(const std::vector<float>& samples, int kbps, float gain) {
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 2);
     lame_set_bWriteVbrTag(lame, 1);
-    if (lame_init_params(lame) < 0) {
+    int ready = lame_init_params(lame);
+    starting.unlock();
+    if (ready < 0) {
         lame_close(lame);
         return {};
     }
@@ -62,6 +70,7 @@ std::string encode(const std::vector<float>& samples, int kbps, float gain) {
 }
 
 double decodedPeak(const std::string& mp3) {
+    std::lock_guard<std::mutex> decoding(s_codecLock);
     hip_t hip = hip_decode_init();
     if (!hip) return 2.0;
     std::vector<short> left(1152 * 4), right(1152 * 4);

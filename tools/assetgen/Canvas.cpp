@@ -1,8 +1,12 @@
 #include "Canvas.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace assetgen {
@@ -73,13 +77,48 @@ void Canvas::fade(double factor) {
 }
 
 std::string Canvas::png() const {
-    std::string bytes;
-    auto writer = [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    };
+    // Written with libpng rather than cairo so every picture keeps its alpha channel, even when it is
+    // fully opaque, and the bytes depend on nothing but the pixels.
     cairo_surface_flush(m_surface);
-    if (cairo_surface_write_to_png_stream(m_surface, writer, &bytes) != CAIRO_STATUS_SUCCESS) return {};
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    int stride = cairo_image_surface_get_stride(m_surface);
+    std::vector<unsigned char> rows(static_cast<size_t>(m_width) * m_height * 4);
+    for (int y = 0; y < m_height; ++y) {
+        const unsigned char* src = data + static_cast<size_t>(y) * stride;
+        unsigned char* dst = rows.data() + static_cast<size_t>(y) * m_width * 4;
+        for (int x = 0; x < m_width; ++x) {
+            uint32_t v;
+            std::memcpy(&v, src + x * 4, 4);
+            uint32_t a = v >> 24;
+            auto un = [a](uint32_t c) {
+                return static_cast<unsigned char>(a == 0 ? 0
+                                                         : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            dst[x * 4 + 0] = un((v >> 16) & 0xFF);
+            dst[x * 4 + 1] = un((v >> 8) & 0xFF);
+            dst[x * 4 + 2] = un(v & 0xFF);
+            dst[x * 4 + 3] = static_cast<unsigned char>(a);
+        }
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    std::string bytes;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return {};
+    }
+    auto write = [](png_structp p, png_bytep chunk, png_size_t length) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(chunk), length);
+    };
+    png_set_write_fn(png, &bytes, write, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(m_width), static_cast<png_uint_32>(m_height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < m_height; ++y) png_write_row(png, rows.data() + static_cast<size_t>(y) * m_width * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 
