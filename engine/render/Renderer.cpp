@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,11 +48,31 @@ bool Renderer::ensureBuffers() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
     m_vertices.reserve(1024 * 4);
+    detectDriver();
     return true;
+}
+
+void Renderer::detectDriver() {
+    if (m_driverDetected) return;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return;  // no context yet
+    m_driverDetected = true;
+    if (m_submitIntervalSet) return;
+    // A software rasterizer draws on its own threads once work is flushed to it: sending big batches in
+    // parts lets it draw while the CPU collects the rest. GPUs (tilers above all) gain nothing from it.
+    bool software = std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe");
+    m_submitInterval = software ? SOFTWARE_SUBMIT_INTERVAL : 0;
+}
+
+void Renderer::setSubmitInterval(size_t quads) {
+    flush();
+    m_submitInterval = quads;
+    m_submitIntervalSet = true;
 }
 
 void Renderer::setView(const Rect& viewport, const Rect& design) {
     flush();
+    detectDriver();
     m_view = {viewport, design};
     glViewport(static_cast<GLint>(std::lround(viewport.origin.x)),
                static_cast<GLint>(std::lround(viewport.origin.y)),
@@ -77,11 +98,18 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
         program = standard;
         if (!program) return false;
     }
+    size_t collected = m_vertices.size() / 4;
     if (m_vertices.empty() || texture != m_batchTexture.get() || blend != m_batchBlend ||
-        program != m_batchProgram.get() || m_vertices.size() / 4 + quads > MAX_QUADS) {
+        program != m_batchProgram.get() || collected + quads > MAX_QUADS) {
         flush();
         m_batchTexture = texture;
         m_batchBlend = blend;
+        m_batchProgram = program;
+    } else if (m_submitInterval && collected + quads > m_submitInterval) {
+        // Same state: send what is collected and let the driver start on it, then go on collecting.
+        flush();
+        glFlush();
+        m_batchTexture = texture;
         m_batchProgram = program;
     }
     return true;
@@ -95,8 +123,9 @@ void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& b
 
 void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                          GLProgram* program) {
+    size_t most = m_submitInterval ? std::min(m_submitInterval, MAX_QUADS) : MAX_QUADS;
     while (count > 0) {
-        size_t chunk = count < MAX_QUADS ? count : MAX_QUADS;
+        size_t chunk = count < most ? count : most;
         if (!prepare(texture, blend, program, chunk)) return;
         const QuadVertex* v = &quads->bl;
         m_vertices.insert(m_vertices.end(), v, v + chunk * 4);
@@ -188,6 +217,7 @@ void Renderer::recreateGLObjects() {
     m_batchTexture = nullptr;
     m_batchProgram = nullptr;
     m_vertexBuffer = m_indexBuffer = 0;
+    m_driverDetected = false;  // the new context may come from another driver
     m_state.invalidate();
     GLProgramCache::getInstance().reloadAllPrograms();
     setView(m_view.viewport, m_view.design);

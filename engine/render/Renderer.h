@@ -69,6 +69,13 @@ public:
     /// x, y, width, height of the last scissor set.
     const int* getScissorRect() const { return m_scissor; }
 
+    /// With an interval, a run of quads sharing state is sent every `quads` quads (and the driver told to
+    /// start on it) instead of all at once. 0 sends only when the state changes or the buffer is full. By
+    /// default it is 1024 on a software rasterizer and 0 otherwise.
+    void setSubmitInterval(size_t quads);
+    size_t getSubmitInterval() const { return m_submitInterval; }
+    static constexpr size_t SOFTWARE_SUBMIT_INTERVAL = 1024;
+
     unsigned getDrawCalls() const { return m_drawCalls; }
     void resetDrawCalls() { m_drawCalls = 0; }
     /// For code that draws with GL directly.
@@ -82,6 +89,7 @@ private:
     Renderer() = default;
     bool prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads);
     bool ensureBuffers();
+    void detectDriver();
 
     struct ScissorState {
         bool on;
@@ -100,6 +108,9 @@ private:
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
     unsigned m_drawCalls = 0;
+    size_t m_submitInterval = 0;
+    bool m_submitIntervalSet = false;
+    bool m_driverDetected = false;
     bool m_scissorOn = false;
     int m_scissor[4] = {0, 0, 0, 0};
     std::vector<ScissorState> m_scissorStack;

@@ -142,13 +142,28 @@ TEST_F(RendererDraw, ConsecutiveQuadsSharingStateGoOutInOneCall) {
     EXPECT_EQ(r.getDrawCalls(), 0u);  // nothing collected, nothing sent
 }
 
-TEST_F(RendererDraw, AFullBatchIsSentAndTheRestFollows) {
+TEST_F(RendererDraw, LongRunsGoOutWhenTheBufferIsFullOrAtTheSubmitInterval) {
     RefPtr<Texture2D> a = solidTexture(RED);
     std::vector<Quad> quads(20000, makeQuad(0, 0, 1, 1));
     Renderer& r = Renderer::getInstance();
-    r.drawQuads(quads.data(), quads.size(), a.get(), BlendFunc::premultiplied());
-    r.flush();
-    EXPECT_EQ(r.getDrawCalls(), 2u);
+    EXPECT_EQ(r.getSubmitInterval(), Renderer::SOFTWARE_SUBMIT_INTERVAL);  // llvmpipe
+    struct Case {
+        size_t interval;
+        bool onebyone;
+        unsigned calls;
+    };
+    for (const Case& c : std::vector<Case>{{0, false, 2}, {0, true, 2}, {5000, false, 4}, {5000, true, 4}}) {
+        r.setSubmitInterval(c.interval);
+        r.resetDrawCalls();
+        if (c.onebyone) {
+            for (const Quad& q : quads) r.drawQuad(q, a.get(), BlendFunc::premultiplied());
+        } else {
+            r.drawQuads(quads.data(), quads.size(), a.get(), BlendFunc::premultiplied());
+        }
+        r.flush();
+        EXPECT_EQ(r.getDrawCalls(), c.calls) << c.interval << (c.onebyone ? " one by one" : " at once");
+    }
+    r.setSubmitInterval(Renderer::SOFTWARE_SUBMIT_INTERVAL);
     EXPECT_EQ(pixel(0, H - 1), RED);
 }
 
