@@ -1,4 +1,4 @@
-// Particle textures: a snowflake for falling snow, a soft clump for thrown and rubbed snow, a star
+// Particle textures: a snowflake for falling snow, a small clump for thrown and rubbed snow, a star
 // spark for the finishing burst. Small and soft-edged, because particles draw them at 4 to 50 px.
 
 #include <cmath>
@@ -30,10 +30,15 @@ void drawSnowflake(Canvas& c) {
     radialGlow(cr, 16, 16, 6, pal::WHITE, 0.5, 1.0);
 }
 
+// A little snowball: shaded like the piles and lightly outlined, so thrown snow shows against snow.
 void drawPuff(Canvas& c) {
     cairo_t* cr = c.cr();
-    radialGlow(cr, 16, 16, 15.5, pal::SNOW_DEEP, 0.55, 0.6);
-    radialGlow(cr, 15, 14.5, 12.5, pal::WHITE, 0.6, 1.0);
+    Points clump = blobPoints(16, 16, 12.5, 11.5, 9, 0.08, 5);
+    auto shape = [&clump](cairo_t* k) { smoothClosedPath(k, clump); };
+    Look look = snowLook(0);
+    look.rim = 0.7;
+    shadeShape(cr, shape, look);
+    strokeInk(cr, shape, 1.8, mix(pal::INK, pal::SNOW_DEEP, 0.45), 0.8);
 }
 
 void drawSpark(Canvas& c) {
