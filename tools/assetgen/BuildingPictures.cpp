@@ -388,7 +388,7 @@ void addBuildingPictures(AssetList& out) {
     out.push_back(
         picture(dir + "stick2.png", 150, 60, [](Canvas& c) { twig(c, 140, 40, 12, 22, 15, 1, 12); }));
     out.push_back(
-        picture(dir + "leaf1.png", 110, 90, [](Canvas& c) { leaf(c, 52, 47, 84, -0.5, pal::ORANGE, true); }));
+        picture(dir + "leaf1.png", 110, 90, [](Canvas& c) { leaf(c, 58, 46, 78, -0.6, pal::ORANGE, true); }));
     out.push_back(picture(dir + "leaf2.png", 110, 90,
                           [](Canvas& c) { leaf(c, 54, 46, 92, -0.3, hex(0xC47A3A), false); }));
     out.push_back(picture(dir + "shovel.png", 180, 420, [](Canvas& c) { drawShovel(c, false); }));

@@ -285,7 +285,7 @@ void leaf(Canvas& canvas, double x, double y, double L, double angle, Rgb color,
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
-    cairo_translate(cr, -0.42 * L, 0);
+    cairo_translate(cr, (maple ? -0.46 : -0.42) * L, 0);
     double lw = std::max(3.0, L * 0.045);
     PathFn blade;
     if (maple) {
@@ -336,8 +336,10 @@ void leaf(Canvas& canvas, double x, double y, double L, double angle, Rgb color,
             cairo_close_path(c);
         };
     }
-    double stemEnd = maple ? 0.34 : 0.08;
-    auto stem = [L, stemEnd](cairo_t* c) { capsulePath(c, -0.16 * L, 0.03 * L, stemEnd * L, 0, 0.028 * L); };
+    double stemStart = maple ? 0.06 : -0.16, stemEnd = maple ? 0.34 : 0.08;
+    auto stem = [=](cairo_t* c) {
+        capsulePath(c, stemStart * L, 0.03 * L, stemEnd * L, 0, (maple ? 0.035 : 0.028) * L);
+    };
     auto all = [&](cairo_t* c) {
         blade(c);
         stem(c);
