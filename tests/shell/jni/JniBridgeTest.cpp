@@ -1,0 +1,341 @@
+// The bridge through a real JVM. The Java class zk.utils.ZKUtils loads libfrostbud.so with
+// System.load, as the application shell does, so the JVM finds the load hook and the native
+// methods by their exported names. Everything native here is that library's.
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Values.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/platform/UserDefaults.h"
+#include "framework/utils/ZKShell.h"
+#include "framework/utils/ZKUtils.h"
+#include "shell/jni/JniShell.h"
+
+using namespace engine;
+
+namespace {
+
+JavaVM* s_vm = nullptr;
+jclass s_class = nullptr;  // global reference to zk.utils.ZKUtils
+
+JNIEnv* env() {
+    JNIEnv* e = nullptr;
+    s_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_4);
+    return e;
+}
+
+/// Every call into Java is followed by this, as JNI requires.
+void checkJava() {
+    if (!env()->ExceptionCheck()) return;
+    env()->ExceptionDescribe();
+    env()->ExceptionClear();
+    ADD_FAILURE() << "the Java shell threw";
+}
+
+jmethodID method(const char* name, const char* signature) {
+    jmethodID id = env()->GetStaticMethodID(s_class, name, signature);
+    EXPECT_NE(id, nullptr) << name;
+    return id;
+}
+
+void setAnswer(int code, const char* answer) {
+    jstring text = answer ? env()->NewStringUTF(answer) : nullptr;
+    env()->CallStaticVoidMethod(s_class, method("setAnswer", "(ILjava/lang/String;)V"), code, text);
+    checkJava();
+    if (text) env()->DeleteLocalRef(text);
+}
+
+void setAnswerUtf8(int code, const std::string& answer) {
+    jstring text = shell::JniShell::toJava(env(), answer);
+    env()->CallStaticVoidMethod(s_class, method("setAnswer", "(ILjava/lang/String;)V"), code, text);
+    checkJava();
+    env()->DeleteLocalRef(text);
+}
+
+std::vector<std::string> takeRequests() {
+    auto array = static_cast<jobjectArray>(
+        env()->CallStaticObjectMethod(s_class, method("takeRequests", "()[Ljava/lang/String;")));
+    checkJava();
+    std::vector<std::string> out;
+    for (jsize i = 0; i < env()->GetArrayLength(array); ++i) {
+        auto item = static_cast<jstring>(env()->GetObjectArrayElement(array, i));
+        checkJava();
+        out.push_back(shell::JniShell::fromJava(env(), item));
+        env()->DeleteLocalRef(item);
+    }
+    env()->DeleteLocalRef(array);
+    return out;
+}
+
+/// The Java shell answers on the calling thread (the GL thread here).
+void javaAnswers(int tag, const char* value, int action) {
+    jstring text = value ? env()->NewStringUTF(value) : nullptr;
+    env()->CallStaticVoidMethod(s_class, method("answer", "(ILjava/lang/String;I)V"), tag, text, action);
+    checkJava();
+    if (text) env()->DeleteLocalRef(text);
+}
+
+/// The Java shell answers from a thread of its own, and has finished when this returns.
+void javaAnswersFromItsThread(int tag, const char* value, int action) {
+    jstring text = env()->NewStringUTF(value);
+    env()->CallStaticVoidMethod(s_class, method("answerFromThread", "(ILjava/lang/String;I)V"), tag, text,
+                                action);
+    checkJava();
+    env()->DeleteLocalRef(text);
+}
+
+std::string javaAsks(int query) {
+    auto answer = static_cast<jstring>(
+        env()->CallStaticObjectMethod(s_class, method("ask", "(I)Ljava/lang/String;"), query));
+    checkJava();
+    std::string text = shell::JniShell::fromJava(env(), answer);
+    if (answer) env()->DeleteLocalRef(answer);
+    return text;
+}
+
+class Requester : public Ref {
+public:
+    struct Answer {
+        int tag;
+        std::string value;
+        std::thread::id thread;
+    };
+    ~Requester() override { ZKUtils::clearCallbackTarget(this); }
+    void onAnswer(int tag, const char* value) { answers.push_back({tag, value, std::this_thread::get_id()}); }
+    std::vector<Answer> answers;
+};
+
+class LogLines : public LogSink {
+public:
+    void write(LogPriority, const std::string& tag, const std::string& text) override {
+        lines.push_back(tag + ": " + text);
+    }
+    size_t count(const std::string& fragment) const {
+        size_t n = 0;
+        for (const std::string& line : lines) n += line.find(fragment) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+class JniBridgeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (s_vm) return;
+        std::string classPath = std::string("-Djava.class.path=") + JNI_TEST_CLASSES;
+        std::string library = std::string("-Dfrostbud.library=") + FROSTBUD_LIBRARY;
+        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                                  {const_cast<char*>(library.c_str()), nullptr},
+                                  {const_cast<char*>("-Xcheck:jni"), nullptr},
+                                  {const_cast<char*>("-Xrs"), nullptr}};
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = sizeof options / sizeof options[0];
+        args.options = options;
+        JNIEnv* created = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&s_vm, reinterpret_cast<void**>(&created), &args), JNI_OK);
+        // Loading the class runs its static initialiser: System.load → JNI_OnLoad in the library.
+        jclass local = created->FindClass("zk/utils/ZKUtils");
+        if (created->ExceptionCheck()) created->ExceptionDescribe();
+        ASSERT_NE(local, nullptr);
+        s_class = static_cast<jclass>(created->NewGlobalRef(local));
+        created->DeleteLocalRef(local);
+    }
+
+    JniBridgeTest() {
+        m_previousSink = log::setSink(&m_log);
+        Clock::setCurrent(&m_clock);
+        FileUtils::getInstance().setWritablePath(m_folder);
+        UserDefaults::destroyInstance();
+        Director& director = Director::getInstance();
+        director.reset();
+        director.setOpenGLView(std::make_unique<GLView>());
+        ZKUtils::resetState();
+        ZKUtils::setGLThread();
+        m_previousAudio = AudioEngine::setInstance(&m_audio);
+        takeRequests();
+    }
+    ~JniBridgeTest() override {
+        ZKUtils::resetState();
+        Director::getInstance().reset();
+        AudioEngine::setInstance(m_previousAudio);
+        UserDefaults::destroyInstance();
+        FileUtils::getInstance().setWritablePath("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        Clock::setCurrent(nullptr);
+        log::setSink(m_previousSink);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_clock.advance(1.0 / 60);
+            Director::getInstance().mainLoop();
+        }
+    }
+
+    static std::string tempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "frostbud-jni-XXXXXX").string();
+        return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+    }
+
+    std::string m_folder = tempFolder();
+    ManualClock m_clock;
+    LogLines m_log;
+    LogSink* m_previousSink = nullptr;
+    RecordingAudioEngine m_audio;
+    AudioEngine* m_previousAudio = nullptr;
+};
+
+}  // namespace
+
+TEST_F(JniBridgeTest, TheLoadHookInstalledTheJniTransport) {
+    EXPECT_EQ(ZKShell::getInstance(), &shell::JniShell::getInstance());
+    EXPECT_EQ(shell::JniShell::getInstance().getJavaVM(), s_vm);
+}
+
+TEST_F(JniBridgeTest, RequestsArriveAtTheJavaMethodsWithTheirCodesAndTexts) {
+    ZKUtils::start();
+    Requester requester;
+    struct Case {
+        std::function<void()> send;
+        const char* received;
+    };
+    std::vector<Case> cases{
+        {[] { ZKUtils::callaction_void(14, ""); }, "void 14 "},
+        {[] { ZKUtils::sendEMail("kid@home", "My snowman ☃", "Look! 🎄", "/tmp/s.jpg"); },
+         "void 2 kid@home|My snowman ☃|Look! 🎄|/tmp/s.jpg"},
+        {[] { ZKUtils::showAds("7d3f0b9e61c28af", '5', -2, -1, 0, 0, ZKAlignmentCenter, Vec2()); },
+         "void 12 5,-2,-1,0,0,7d3f0b9e61c28af,0,0"},
+        {[] { ZKUtils::updateMoreGameData("", true, "H8KQ3NRVPZ5JCL"); }, "void 21 ,1,H8KQ3NRVPZ5JCL"},
+        {[] { ZKUtils::showChartboost(1, false, false, 2); }, "void 31 2"},
+        {[] { ZKUtils::addLocalNotification("Come back!", 60, false, "x"); },
+         "void 50 Come back!|60.000000|0|x"},
+        {[&] { ZKUtils::showMessageYesNo("Go home?", 107, &requester, zkCallbackFn(&Requester::onAnswer)); },
+         "callback 3 107 Go home?"},
+        {[] { ZKUtils::showMessage("Success!|Saved"); }, "callback 7 -1 Success!|Saved"},
+        {[] { ZKUtils::callaction_void_callback(27, 5, "T|M|A|B", nullptr, nullptr); },
+         "callback 27 5 T|M|A|B"},
+        {[] { ZKUtils::getDeviceType(); }, "query 33 "},
+        {[] { ZKUtils::getAdsSize('5'); }, "query 102 5"},
+        {[] { ZKUtils::callaction_retstr(5, nullptr); }, "query 5 "},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(takeRequests(), std::vector<std::string>{c.received});
+    }
+}
+
+TEST_F(JniBridgeTest, JavaAnswersAreReadAsTheirTableSays) {
+    setAnswer(33, "Android Pixel 7");
+    EXPECT_EQ(ZKUtils::getDeviceType(), "Android Pixel 7");
+    EXPECT_TRUE(ZKUtils::isLowPerformanceDevice());
+    setAnswer(102, "{320,50}");
+    EXPECT_EQ(ZKUtils::getAdsSize('5'), Size(320, 50));
+    setAnswer(36, "Y");
+    EXPECT_TRUE(ZKUtils::isAdsVisible());
+    setAnswerUtf8(18, "1.0 ❄ 🎄");
+    EXPECT_EQ(ZKUtils::callaction_retstr(18, ""), "1.0 ❄ 🎄");
+    setAnswer(40, nullptr);  // a shell that breaks its duty and answers null
+    EXPECT_EQ(ZKUtils::callaction_retstr(40, ""), "");
+    takeRequests();
+}
+
+TEST_F(JniBridgeTest, AnAnswerFromJavaReachesTheRequesterOneTickLater) {
+    Requester requester;
+    ZKUtils::showMessageYesNo("Go home?", 107, &requester, zkCallbackFn(&Requester::onAnswer));
+    javaAnswers(107, "Y", 3);
+    EXPECT_TRUE(requester.answers.empty());
+    frames(1);
+    EXPECT_TRUE(requester.answers.empty());
+    frames(1);
+    ASSERT_EQ(requester.answers.size(), 1u);
+    EXPECT_EQ(requester.answers[0].tag, 107);
+    EXPECT_EQ(requester.answers[0].value, "Y");
+
+    javaAnswers(107, nullptr, 3);  // a null value reads as ""
+    frames(2);
+    ASSERT_EQ(requester.answers.size(), 2u);
+    EXPECT_EQ(requester.answers[1].value, "");
+    takeRequests();
+}
+
+TEST_F(JniBridgeTest, AnAnswerFromASecondJavaThreadIsDeliveredOnTheGLThread) {
+    Requester requester;
+    ZKUtils::showMessageYesNo("Reset?", 106, &requester, zkCallbackFn(&Requester::onAnswer));
+    ZKUtils::playBackgroundMusic("sound/background2.mp3");
+    javaAnswersFromItsThread(0, "", 54);
+    javaAnswersFromItsThread(106, "Y", 3);
+    // The shell's thread only queued them.
+    EXPECT_EQ(m_audio.getMusicState(), RecordingAudioEngine::State::Playing);
+    EXPECT_TRUE(requester.answers.empty());
+    frames(1);
+    EXPECT_EQ(m_audio.getMusicState(), RecordingAudioEngine::State::Paused);
+    frames(2);
+    ASSERT_EQ(requester.answers.size(), 1u);
+    EXPECT_EQ(requester.answers[0].tag, 106);
+    EXPECT_EQ(requester.answers[0].thread, std::this_thread::get_id());
+    takeRequests();
+}
+
+TEST_F(JniBridgeTest, TheShellsOwnEventsAreHandledNatively) {
+    Requester requester;
+    ZKUtils::showMessageYesNo("?", 15, &requester, zkCallbackFn(&Requester::onAnswer));
+    ZKUtils::playBackgroundMusic("sound/background1.mp3");
+
+    struct Observer : Ref {
+        void onNote(Ref* object) { payload = static_cast<String*>(object)->getText(); }
+        std::string payload;
+    } observer;
+    NotificationCenter::getInstance().addObserver(&observer, objectFn(&Observer::onNote), "reminder");
+
+    javaAnswers(15, "Y", 3);  // the memory warning, whatever the action
+    javaAnswers(0, "", 54);
+    EXPECT_EQ(m_audio.getMusicState(), RecordingAudioEngine::State::Paused);
+    javaAnswers(0, "", 55);
+    EXPECT_EQ(m_audio.getMusicState(), RecordingAudioEngine::State::Playing);
+    m_audio.setBackgroundMusicVolume(0.2f);
+    javaAnswers(0, "", 76);
+    EXPECT_FLOAT_EQ(m_audio.getBackgroundMusicVolume(), 1.0f);
+    javaAnswers(0, "reminder,snow tonight", 56);
+    EXPECT_EQ(observer.payload, "snow tonight");
+    frames(3);
+    EXPECT_TRUE(requester.answers.empty());  // none of them is an answer
+    NotificationCenter::getInstance().removeAllObservers(&observer);
+    takeRequests();
+}
+
+TEST_F(JniBridgeTest, JavaAsksWhetherAdsAreDisabled) {
+    EXPECT_EQ(javaAsks(39), "0");
+    ZKUtils::setAdsDisabled(true);
+    EXPECT_EQ(javaAsks(39), "1");
+    EXPECT_EQ(javaAsks(40), "");
+}
+
+TEST_F(JniBridgeTest, AJavaExceptionIsClearedAndLogged) {
+    ZKUtils::callaction_void(999, "boom");
+    EXPECT_FALSE(env()->ExceptionCheck());
+    EXPECT_EQ(m_log.count("cpp_actionvoid threw an exception"), 1u);
+    ZKUtils::callaction_void(1, "after");
+    EXPECT_EQ(takeRequests(), std::vector<std::string>{"void 1 after"});
+}
+
+TEST_F(JniBridgeTest, AThreadTheVMDoesNotKnowIsAttached) {
+    std::thread worker([] { shell::JniShell::getInstance().actionVoid(24, "/from/a/native/thread"); });
+    worker.join();
+    EXPECT_EQ(takeRequests(), std::vector<std::string>{"void 24 /from/a/native/thread"});
+}
