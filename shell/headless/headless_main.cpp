@@ -1,0 +1,246 @@
+// frostbud-headless: the game (or the engine demo) on an offscreen GL context, driven frame by
+// frame at exactly 1/60 s on a manual clock, so a touch script replays identically every time.
+//
+//   frostbud-headless [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo]
+//                     [--resources DIR]
+//
+// Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
+// OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
+// A bad script line stops the run before it starts, naming the line, with exit code 2.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/LibraryEntry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchInput.h"
+#include "engine/nodes/GLFrameDrawer.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "shell/desktop/DemoScene.h"
+#include "shell/headless/EglContext.h"
+#include "shell/headless/script/TouchScript.h"
+#include "shell/recording/RecordingShell.h"
+
+using namespace engine;
+
+namespace {
+
+const char* TAG = "frostbud-headless";
+
+struct Options {
+    int width = 768, height = 1024;
+    std::string script;
+    std::string out = "out/headless";
+    std::string resources;
+    int frames = 180;
+    bool demo = false;
+};
+
+void usage(const char* argv0) {
+    std::fprintf(
+        stderr,
+        "usage: %s [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo] [--resources DIR]\n",
+        argv0);
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
+                o.width > 8192 || o.height > 8192)
+                return false;
+        } else if (a == "--script" && hasValue) {
+            o.script = argv[++i];
+        } else if (a == "--out" && hasValue) {
+            o.out = argv[++i];
+        } else if (a == "--resources" && hasValue) {
+            o.resources = argv[++i];
+        } else if (a == "--frames" && hasValue) {
+            o.frames = std::atoi(argv[++i]);
+            if (o.frames < 1) return false;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string resourceRoot(const Options& o) {
+    if (!o.resources.empty()) return o.resources;
+    if (const char* env = std::getenv("FROSTBUD_RESOURCES"); env && *env) return env;
+    return FROSTBUD_RESOURCES_DIR;
+}
+
+/// Plays a script against the running game: touches in design points become device pixels of the
+/// frame, each frame moves the manual clock by 1/60 s.
+class HeadlessTarget : public headless::ScriptTarget {
+public:
+    HeadlessTarget(shell::EglContext& context, ManualClock& clock, std::string out)
+        : m_context(context),
+          m_clock(clock),
+          m_out(std::move(out)),
+          m_input(Director::getInstance().getTouchDispatcher()) {}
+
+    void touchDown(int finger, const Vec2& p) override { m_input.begin(finger, p, toDevice(p)); }
+    void touchMove(int finger, const Vec2& p) override { m_input.move(finger, p, toDevice(p)); }
+    void touchUp(int finger, const Vec2& p) override { m_input.end(finger, p, toDevice(p)); }
+    void key(const std::string& name) override {
+        KeypadDispatcher& keypad = Director::getInstance().getKeypadDispatcher();
+        if (name == "back") {
+            keypad.dispatchBack();
+        } else {
+            keypad.dispatchMenu();
+        }
+    }
+    void frame() override {
+        m_clock.advance(1.0 / 60);
+        Director::getInstance().mainLoop();
+    }
+    void background(double seconds) override {
+        Application* app = Application::getInstance();
+        if (app) app->enterBackground();
+        m_clock.advance(seconds);
+        if (app) app->enterForeground();
+    }
+    bool shot(const std::string& name) override {
+        Renderer::getInstance().flush();
+        std::vector<uint8_t> pixels = m_context.readPixels(true);
+        RefPtr<Image> image = Image::make(m_context.getWidth(), m_context.getHeight(), pixels.data(), true);
+        std::string path = m_out + "/" + name + ".png";
+        if (!image || !image->save(path)) return false;
+        std::printf("wrote %s\n", path.c_str());
+        return true;
+    }
+    void cancelTouches() { m_input.cancelAll(); }
+
+private:
+    Vec2 toDevice(const Vec2& p) const {
+        return Director::getInstance().getOpenGLView()->convertDesignToDevice(p);
+    }
+
+    shell::EglContext& m_context;
+    ManualClock& m_clock;
+    std::string m_out;
+    TouchInput m_input;
+};
+
+bool makeFolders(const std::string& path) {
+    std::string partial;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+        if (i < path.size()) partial += path[i];
+    }
+    return true;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage(argv[0]);
+        return 2;
+    }
+    std::vector<headless::ScriptCommand> commands;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "%s: cannot read the script %s\n", TAG, o.script.c_str());
+            return 2;
+        }
+        headless::ScriptParse parsed = headless::parseTouchScript(in);
+        if (!parsed.ok) {
+            std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), parsed.errorLine, parsed.error.c_str());
+            return 2;
+        }
+        commands = std::move(parsed.commands);
+    } else {
+        headless::ScriptCommand run{};
+        run.kind = headless::ScriptCommand::Kind::Frames;
+        run.count = o.frames;
+        headless::ScriptCommand shot{};
+        shot.kind = headless::ScriptCommand::Kind::Shot;
+        shot.text = "final";
+        commands = {run, shot};
+    }
+    if (!makeFolders(o.out)) {
+        std::fprintf(stderr, "%s: cannot create the output folder %s\n", TAG, o.out.c_str());
+        return 1;
+    }
+
+    shell::EglContext context;
+    if (!context.create(o.width, o.height)) return 1;
+    log::info(TAG, "%d x %d on %s", o.width, o.height, shell::EglContext::rendererName().c_str());
+    ManualClock clock;
+    Clock::setCurrent(&clock);
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchPaths({resourceRoot(o)});
+    files.setWritablePath(o.out + "/writable");
+    RecordingAudioEngine audio;
+    AudioEngine::setInstance(&audio);
+    shell::RecordingShell bridge(o.out + "/shell");
+    GLFrameDrawer drawer;
+    Director& director = Director::getInstance();
+
+    if (o.demo) {
+        auto view = std::make_unique<GLView>();
+        view->setFrameSize(float(o.width), float(o.height));
+        view->setDesignResolutionSize(768, 1024);
+        director.setOpenGLView(std::move(view));
+        director.runWithScene(shell::DemoScene::create());
+    } else {
+        LibraryEntry::onLoad(&bridge);
+        LibraryEntry::rendererInit(o.width, o.height);
+    }
+    director.setFrameDrawer(&drawer);
+
+    std::string error;
+    bool ok;
+    {
+        HeadlessTarget target(context, clock, o.out);
+        ok = headless::runTouchScript(commands, target, &error);
+        target.cancelTouches();
+    }
+    if (!ok) std::fprintf(stderr, "%s: %s\n", TAG, error.c_str());
+
+    std::string audioLog;
+    for (const std::string& call : audio.calls()) audioLog += call + "\n";
+    writeText(o.out + "/audio.txt", audioLog);
+    writeText(o.out + "/bridge.txt", bridge.transcript());
+
+    director.setFrameDrawer(nullptr);
+    director.reset();
+    LibraryEntry::shutdown();
+    AutoreleasePool::getInstance().drain();
+    AudioEngine::setInstance(nullptr);
+    Clock::setCurrent(nullptr);
+    return ok ? 0 : 1;
+}
