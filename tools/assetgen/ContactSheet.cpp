@@ -1,6 +1,9 @@
 #include "ContactSheet.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -30,60 +33,104 @@ void checkerboard(cairo_t* cr, double x, double y, double size) {
         }
 }
 
+// The label font, read straight from its file so the sheet never depends on how the machine's font
+// configuration resolves a family name.
+class LabelFont {
+public:
+    explicit LabelFont(const char* file) {
+        if (FT_Init_FreeType(&m_library) != 0) return;
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_library, file, 0, &face) != 0) return;
+        m_face = cairo_ft_font_face_create_for_ft_face(face, 0);
+        // cairo may keep the face past our last use; it closes the file when it lets go.
+        static cairo_user_data_key_t key;
+        if (cairo_font_face_set_user_data(m_face, &key, face, [](void* f) {
+                FT_Done_Face(static_cast<FT_Face>(f));
+            }) != CAIRO_STATUS_SUCCESS) {
+            FT_Done_Face(face);
+            cairo_font_face_destroy(m_face);
+            m_face = nullptr;
+        }
+    }
+    ~LabelFont() {
+        if (m_face) cairo_font_face_destroy(m_face);
+        cairo_debug_reset_static_data();
+        if (m_library) FT_Done_FreeType(m_library);
+    }
+    LabelFont(const LabelFont&) = delete;
+    LabelFont& operator=(const LabelFont&) = delete;
+    /// Selects the font; false when it could not be loaded, and then labels are left out.
+    bool use(cairo_t* cr) const {
+        if (!m_face) return false;
+        cairo_set_font_face(cr, m_face);
+        return true;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    cairo_font_face_t* m_face = nullptr;
+};
+
+void label(cairo_t* cr, bool haveFont, const char* text, double cx, double left, double baseline,
+           double size) {
+    if (!haveFont) return;
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    cairo_move_to(cr, std::max(cx - ext.width * 0.5 - ext.x_bearing, left), baseline);
+    cairo_show_text(cr, text);
+}
 }  // namespace
 
 std::string contactSheet(const std::string& root, const std::vector<std::string>& paths) {
-    int rows = (static_cast<int>(paths.size()) + COLUMNS - 1) / COLUMNS;
-    Canvas sheet(MARGIN * 2 + COLUMNS * CELL_W, MARGIN * 2 + TITLE_H + rows * CELL_H);
-    cairo_t* cr = sheet.cr();
-    cairo_set_source_rgb(cr, 0.87, 0.91, 0.96);
-    cairo_paint(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 22);
-    cairo_set_source_rgb(cr, 0.16, 0.22, 0.40);
-    char title[128];
-    std::snprintf(title, sizeof title, "Frostbud resource pictures (%zu)", paths.size());
-    cairo_move_to(cr, MARGIN, MARGIN + 28);
-    cairo_show_text(cr, title);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    for (size_t k = 0; k < paths.size(); ++k) {
-        double x = MARGIN + static_cast<double>(k % COLUMNS) * CELL_W + (CELL_W - BOARD) * 0.5;
-        double y = MARGIN + TITLE_H + static_cast<double>(k / COLUMNS) * CELL_H;
-        checkerboard(cr, x, y, BOARD);
-        cairo_surface_t* pic = cairo_image_surface_create_from_png((root + "/" + paths[k]).c_str());
-        char size[64] = "unreadable";
-        if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
-            int w = cairo_image_surface_get_width(pic);
-            int h = cairo_image_surface_get_height(pic);
-            std::snprintf(size, sizeof size, "%d x %d", w, h);
-            double scale = std::min(4.0, std::min((BOARD - 8.0) / w, (BOARD - 8.0) / h));
-            cairo_save(cr);
-            cairo_translate(cr, x + (BOARD - w * scale) * 0.5, y + (BOARD - h * scale) * 0.5);
-            cairo_scale(cr, scale, scale);
-            cairo_set_source_surface(cr, pic, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        } else {
-            cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
-            cairo_rectangle(cr, x, y, BOARD, BOARD);
-            cairo_fill(cr);
-        }
-        cairo_surface_destroy(pic);
+    std::string bytes;
+    {
+        LabelFont font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        int rows = (static_cast<int>(paths.size()) + COLUMNS - 1) / COLUMNS;
+        Canvas sheet(MARGIN * 2 + COLUMNS * CELL_W, MARGIN * 2 + TITLE_H + rows * CELL_H);
+        cairo_t* cr = sheet.cr();
+        bool haveFont = font.use(cr);
+        if (!haveFont)
+            std::fprintf(stderr, "frostbud-assetgen: no label font; the contact sheet has no labels\n");
+        cairo_set_source_rgb(cr, 0.87, 0.91, 0.96);
+        cairo_paint(cr);
         cairo_set_source_rgb(cr, 0.16, 0.22, 0.40);
-        cairo_set_font_size(cr, 10.5);
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, paths[k].c_str(), &ext);
-        double tx = x + BOARD * 0.5 - ext.width * 0.5 - ext.x_bearing;
-        cairo_move_to(cr, std::max(tx, x - (CELL_W - BOARD) * 0.5 + 2), y + BOARD + 15);
-        cairo_show_text(cr, paths[k].c_str());
-        cairo_set_font_size(cr, 9.5);
-        cairo_text_extents(cr, size, &ext);
-        cairo_set_source_rgb(cr, 0.35, 0.42, 0.58);
-        cairo_move_to(cr, x + BOARD * 0.5 - ext.width * 0.5 - ext.x_bearing, y + BOARD + 29);
-        cairo_show_text(cr, size);
+        char title[128];
+        std::snprintf(title, sizeof title, "Frostbud resource pictures (%zu)", paths.size());
+        label(cr, haveFont, title, 0, MARGIN, MARGIN + 28, 22);
+        for (size_t k = 0; k < paths.size(); ++k) {
+            double x = MARGIN + static_cast<double>(k % COLUMNS) * CELL_W + (CELL_W - BOARD) * 0.5;
+            double y = MARGIN + TITLE_H + static_cast<double>(k / COLUMNS) * CELL_H;
+            checkerboard(cr, x, y, BOARD);
+            cairo_surface_t* pic = cairo_image_surface_create_from_png((root + "/" + paths[k]).c_str());
+            char size[64] = "unreadable";
+            if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
+                int w = cairo_image_surface_get_width(pic);
+                int h = cairo_image_surface_get_height(pic);
+                std::snprintf(size, sizeof size, "%d x %d", w, h);
+                double scale = std::min(4.0, std::min((BOARD - 8.0) / w, (BOARD - 8.0) / h));
+                cairo_save(cr);
+                cairo_translate(cr, x + (BOARD - w * scale) * 0.5, y + (BOARD - h * scale) * 0.5);
+                cairo_scale(cr, scale, scale);
+                cairo_set_source_surface(cr, pic, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            } else {
+                cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+                cairo_rectangle(cr, x, y, BOARD, BOARD);
+                cairo_fill(cr);
+            }
+            cairo_surface_destroy(pic);
+            double left = x - (CELL_W - BOARD) * 0.5 + 2;
+            cairo_set_source_rgb(cr, 0.16, 0.22, 0.40);
+            label(cr, haveFont, paths[k].c_str(), x + BOARD * 0.5, left, y + BOARD + 15, 10.5);
+            cairo_set_source_rgb(cr, 0.35, 0.42, 0.58);
+            label(cr, haveFont, size, x + BOARD * 0.5, left, y + BOARD + 29, 9.5);
+        }
+        bytes = sheet.png();
     }
-    return sheet.png();
+    return bytes;
 }
 
 }  // namespace assetgen
