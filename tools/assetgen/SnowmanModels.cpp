@@ -50,9 +50,9 @@ struct Model {
 // Heights are measured from the ground line; the tops reach about 390 px so the head overlaps them.
 const Model MODELS[4] = {
     {{{W / 2, GROUND - 194, 186, 194, 0.06}}},
-    {{{W / 2, GROUND - 124, 180, 124, 0.05}, {W / 2, GROUND - 300, 124, 90, 0.04}}},
+    {{{W / 2, GROUND - 124, 190, 124, 0.05}, {W / 2, GROUND - 300, 140, 90, 0.04}}},
     {{{W / 2, GROUND - 190, 180, 190, 0.18}}},
-    {{{W / 2, GROUND - 194, 126, 194, 0.13}}},
+    {{{W / 2, GROUND - 194, 150, 194, 0.16}}},
 };
 
 // The outline of a pile: a rough dome on the ground that turns into the model's body as `shape` goes
