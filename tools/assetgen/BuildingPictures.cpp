@@ -14,6 +14,7 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 
 // The can's front and back halves are drawn from one geometry so they meet exactly.
+// 202 x 411: the code centres the can's acceptance rectangle on (101, 205.5), the middle of this size.
 constexpr double CAN_W = 202, CAN_H = 411;
 constexpr double CAN_CX = CAN_W / 2;
 constexpr double LIP_Y = 46, LIP_RX = 94, LIP_RY = 26;
@@ -381,8 +382,8 @@ void drawBackground(Canvas& canvas) {
 void addBuildingPictures(AssetList& out) {
     const std::string dir = "snow/P001/";
     out.push_back(picture(dir + "bg.png", 1100, 1024, drawBackground));
-    out.push_back(picture(dir + "can1.png", 202, 411, drawCanBack));
-    out.push_back(picture(dir + "can2.png", 202, 411, drawCanFront));
+    out.push_back(picture(dir + "can1.png", static_cast<int>(CAN_W), static_cast<int>(CAN_H), drawCanBack));
+    out.push_back(picture(dir + "can2.png", static_cast<int>(CAN_W), static_cast<int>(CAN_H), drawCanFront));
     out.push_back(
         picture(dir + "stick1.png", 160, 60, [](Canvas& c) { twig(c, 12, 38, 150, 24, 17, 2, 11); }));
     out.push_back(
