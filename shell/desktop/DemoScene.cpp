@@ -5,9 +5,14 @@
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionFade.h"
+#include "engine/actions/ActionInstants.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/LayerColor.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/Animate.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -64,6 +69,36 @@ Sprite* disc(Texture2D* texture, float x, float y, float scale) {
     return s;
 }
 
+/// Each touch puffs a snowball where the finger lands and plays a sound, so a person (or
+/// xdotool) can see and hear that input arrives.
+class TapLayer : public Layer {
+public:
+    static TapLayer* create(Texture2D* snow) {
+        auto* layer = new TapLayer();
+        layer->init();
+        layer->m_snow = snow;
+        layer->setTouchMode(TouchMode::OneByOne);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool onTouchBegan(Touch* touch) override {
+        Vec2 at = touch->getLocation();
+        Sprite* puff = disc(m_snow, at.x, at.y, 0.3f);
+        addChild(puff);
+        puff->runAction(Sequence::create({Spawn::create({ScaleTo::create(0.4f, 1.0f), FadeOut::create(0.4f)}),
+                                          CallFuncN::create(this, callNodeFn(&TapLayer::removePuff))}));
+        AudioEngine::getInstance()->playEffect("sound/button.mp3", false);
+        ++taps;
+        return true;
+    }
+    void removePuff(Node* puff) { puff->removeFromParent(); }
+    int taps = 0;
+
+private:
+    Texture2D* m_snow = nullptr;
+};
+
 }  // namespace
 
 DemoScene* DemoScene::create() {
@@ -100,6 +135,7 @@ bool DemoScene::init() {
     nose->setScaleX(1.6f);
     m_snowman->addChild(nose);
     addChild(m_snowman, 1);
+    addChild(TapLayer::create(snow), 50);
     m_snowman->runAction(RepeatForever::create(
         Sequence::create({ActionEase::create(MoveBy::create(1.2f, Vec2(0, 24)), Tween::SineInOut),
                           ActionEase::create(MoveBy::create(1.2f, Vec2(0, -24)), Tween::SineInOut)})));
