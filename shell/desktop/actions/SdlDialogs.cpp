@@ -1,0 +1,48 @@
+#include "shell/desktop/actions/SdlDialogs.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+
+namespace shell {
+namespace {
+constexpr int FIRST = 1;
+constexpr int SECOND = 2;
+}  // namespace
+
+bool SdlDialogs::showMessage(const std::string& title, const std::string& text) {
+    SDL_MessageBoxButtonData button{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, FIRST, "OK"};
+    SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, m_parent, title.c_str(), text.c_str(), 1, &button, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        engine::log::warn("DesktopShell", "cannot show a message box: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+DesktopDialogs::Answer SdlDialogs::ask(const std::string& title, const std::string& text,
+                                       const std::string& first, const std::string& second) {
+    SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, FIRST, first.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, SECOND, second.c_str()},
+    };
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                           m_parent,
+                           title.c_str(),
+                           text.c_str(),
+                           2,
+                           buttons,
+                           nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        engine::log::warn("DesktopShell", "cannot show a message box: %s", SDL_GetError());
+        return Answer::NotShown;
+    }
+    if (pressed == FIRST) return Answer::First;
+    return Answer::Second;  // the second button, or the box closed
+}
+
+}  // namespace shell
