@@ -1,0 +1,234 @@
+// frostbud: the game in a desktop window.
+//   frostbud [--size WxH] [--demo] [--resources DIR]
+// The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
+// second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
+// key, F1 the menu key. Minimising the window sends the game to the background.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/LibraryEntry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchInput.h"
+#include "engine/nodes/GLFrameDrawer.h"
+#include "engine/platform/FileUtils.h"
+#include "shell/desktop/DemoScene.h"
+#include "shell/desktop/SdlMixerAudioEngine.h"
+#include "shell/desktop/SdlWindow.h"
+#include "shell/desktop/actions/DesktopShell.h"
+
+using namespace engine;
+
+namespace {
+
+const char* TAG = "frostbud";
+constexpr long MOUSE = 0;
+constexpr long MIRROR = 1;         // the Ctrl-drag second finger
+constexpr long FINGER_BASE = 100;  // real touch-screen fingers
+
+struct Options {
+    int width = 576, height = 768;
+    bool demo = false;
+    std::string resources;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64 ||
+                o.width > 8192 || o.height > 8192)
+                return false;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--resources" && hasValue) {
+            o.resources = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string resourceRoot(const Options& o) {
+    if (!o.resources.empty()) return o.resources;
+    if (const char* env = std::getenv("FROSTBUD_RESOURCES"); env && *env) return env;
+    return FROSTBUD_RESOURCES_DIR;
+}
+
+/// Turns window events into touches, keys and life-cycle calls.
+class InputRouter {
+public:
+    explicit InputRouter(shell::SdlWindow& window)
+        : m_window(window), m_touches(Director::getInstance().getTouchDispatcher()) {}
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return;
+                m_mouseDown = true;
+                m_mirror = (SDL_GetModState() & KMOD_CTRL) != 0;
+                pointer(&TouchInput::begin, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer(&TouchInput::move, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !m_mouseDown || e.button.which == SDL_TOUCH_MOUSEID)
+                    return;
+                pointer(&TouchInput::end, e.button.x, e.button.y);
+                m_mouseDown = m_mirror = false;
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                finger(e);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) return;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                    e.key.keysym.sym == SDLK_AC_BACK)
+                    Director::getInstance().getKeypadDispatcher().dispatchBack();
+                if (e.key.keysym.sym == SDLK_F1 || e.key.keysym.sym == SDLK_MENU)
+                    Director::getInstance().getKeypadDispatcher().dispatchMenu();
+                break;
+            case SDL_WINDOWEVENT:
+                window(e.window.event);
+                break;
+            default:
+                break;
+        }
+    }
+
+private:
+    using TouchCall = void (TouchInput::*)(long, const Vec2&, const Vec2&);
+
+    /// Window coordinates to frame pixels (they differ on high-density screens).
+    Vec2 pixels(float x, float y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window.getWindow(), &ww, &wh);
+        float sx = ww > 0 ? float(m_window.getPixelWidth()) / float(ww) : 1;
+        float sy = wh > 0 ? float(m_window.getPixelHeight()) / float(wh) : 1;
+        return {x * sx, y * sy};
+    }
+
+    void send(TouchCall call, long id, const Vec2& pixel) {
+        Vec2 design = Director::getInstance().getOpenGLView()->convertDeviceToDesign(pixel);
+        (m_touches.*call)(id, design, pixel);
+    }
+
+    void pointer(TouchCall call, int x, int y) {
+        Vec2 p = pixels(float(x), float(y));
+        send(call, MOUSE, p);
+        if (m_mirror) {
+            Vec2 centre(float(m_window.getPixelWidth()) / 2, float(m_window.getPixelHeight()) / 2);
+            send(call, MIRROR, centre * 2 - p);
+        }
+    }
+
+    void finger(const SDL_Event& e) {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse is handled as the mouse
+        Vec2 p(e.tfinger.x * float(m_window.getPixelWidth()), e.tfinger.y * float(m_window.getPixelHeight()));
+        long id = FINGER_BASE + static_cast<long>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) send(&TouchInput::begin, id, p);
+        if (e.type == SDL_FINGERMOTION) send(&TouchInput::move, id, p);
+        if (e.type == SDL_FINGERUP) send(&TouchInput::end, id, p);
+    }
+
+    void window(Uint8 event) {
+        Application* app = Application::getInstance();
+        switch (event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Director::getInstance().getOpenGLView()->setFrameSize(float(m_window.getPixelWidth()),
+                                                                      float(m_window.getPixelHeight()));
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_touches.cancelAll();
+                if (app) app->enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (app) app->enterForeground();
+                break;
+            default:
+                break;
+        }
+    }
+
+    shell::SdlWindow& m_window;
+    TouchInput m_touches;
+    bool m_mouseDown = false;
+    bool m_mirror = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: %s [--size WxH] [--demo] [--resources DIR]\n", argv[0]);
+        return 2;
+    }
+    shell::SdlWindow window;
+    shell::SdlWindow::Options wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    if (!window.open(wo)) return 1;
+    FileUtils::getInstance().setSearchPaths({resourceRoot(o)});
+
+    shell::SdlMixerAudioEngine audio;
+    audio.open();
+    AudioEngine::setInstance(&audio);
+    shell::DesktopShell bridge;
+    GLFrameDrawer drawer;
+    Director& director = Director::getInstance();
+    if (o.demo) {
+        auto view = std::make_unique<GLView>();
+        view->setFrameSize(float(window.getPixelWidth()), float(window.getPixelHeight()));
+        view->setDesignResolutionSize(768, 1024);
+        director.setOpenGLView(std::move(view));
+        director.runWithScene(shell::DemoScene::create());
+    } else {
+        LibraryEntry::onLoad(&bridge);
+        LibraryEntry::rendererInit(window.getPixelWidth(), window.getPixelHeight());
+    }
+    director.setFrameDrawer(&drawer);
+    log::info(TAG, "%d x %d pixels, sound on %s", window.getPixelWidth(), window.getPixelHeight(),
+              audio.driverName().c_str());
+
+    {
+        InputRouter input(window);
+        bool running = true;
+        while (running && !director.isEnded()) {
+            SDL_Event event;
+            while (window.pollEvent(event)) {
+                if (event.type == SDL_QUIT) running = false;
+                input.handle(event);
+            }
+            Uint64 frameStart = SDL_GetTicks64();
+            director.mainLoop();
+            if (director.isAnimating()) window.swapBuffers();
+            Uint64 spent = SDL_GetTicks64() - frameStart;
+            // Keep to the animation interval when the swap does not wait for the screen.
+            Uint64 period = static_cast<Uint64>(director.getAnimationInterval() * 1000);
+            if (spent < period) SDL_Delay(static_cast<Uint32>(period - spent));
+        }
+    }
+    director.setFrameDrawer(nullptr);
+    director.reset();
+    LibraryEntry::shutdown();
+    AutoreleasePool::getInstance().drain();
+    AudioEngine::setInstance(nullptr);
+    audio.shutdown();
+    return 0;
+}
