@@ -4,7 +4,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/NotificationCenter.h"
-#include "engine/render/GLProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "framework/utils/ZKShell.h"
@@ -33,10 +32,11 @@ void LibraryEntry::rendererInit(int width, int height) {
         s_delegate->run();
         if (s_sharedView) director.setOpenGLView(std::move(s_sharedView));  // it had launched already
     } else {
-        // The GL context was lost: everything the engine made in the old one is gone.
+        // The GL context was lost: everything the engine made in the old one is gone. Buffers, the
+        // state cache and the shader programs first, then the textures; observers of the
+        // notification may draw, so the view is set again after them.
         Renderer& renderer = Renderer::getInstance();
         renderer.recreateGLObjects();
-        GLProgramCache::getInstance().loadDefaultPrograms();
         TextureCache::getInstance().reloadAllTextures();
         NotificationCenter::getInstance().postNotification(NotificationCenter::FOREGROUND);
         renderer.setView(renderer.getView().viewport, renderer.getView().design);
