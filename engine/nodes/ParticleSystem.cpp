@@ -36,17 +36,14 @@ uint32_t s_seedSequence = 0;
 /// sin and cos of an angle in radians, to about 1e-7 for the angles particles reach, without the
 /// library's cost: particles need one pair per frame each.
 inline void sinCos(float radians, float& s, float& c) {
+    // Nearest whole turn by the float trick (|turns| < 2^22), then a reflection into [-π/2, π/2]; no
+    // branches, since spins point every way and a mispredicted branch costs more than the polynomial.
     float turns = radians * (1 / (2 * PI));
-    turns -= static_cast<float>(static_cast<int>(turns + (turns >= 0 ? 0.5f : -0.5f)));
+    turns -= (turns + 12582912.0f) - 12582912.0f;
     float x = turns * (2 * PI);  // [-π, π]
-    float sign = 1;
-    if (x > PI / 2) {
-        x = PI - x;
-        sign = -1;
-    } else if (x < -PI / 2) {
-        x = -PI - x;
-        sign = -1;
-    }
+    bool reflect = std::fabs(x) > PI / 2;
+    x = reflect ? std::copysign(PI, x) - x : x;
+    float sign = reflect ? -1.0f : 1.0f;
     float x2 = x * x;
     s = x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 +
                                                             x2 * (1.0f / 362880 - x2 * (1.0f / 39916800))))));

@@ -319,6 +319,19 @@ TEST_F(Particles, GravityAndRadiusModesMoveParticles) {
     EXPECT_NEAR(centre.y, 100 + 100 * age - 50 * age * age, 1.0);  // Euler steps stay within a frame's worth
     EXPECT_NEAR(q.tr.position.x - q.bl.position.x, 8 + 32 * age / 10, 0.01);
 
+    // Spin is clockwise: at 45° the bottom-left corner points straight left.
+    ParticleConfig turned = still(1, 10, 1000, -1);
+    turned.startSpin = turned.endSpin = 45;
+    ParticleSystem* diamond = ParticleSystem::createWithConfig(turned, red);
+    diamond->setPosition(Vec2(300, 300));
+    scene->addChild(diamond);
+    host.frame();
+    const Quad& d = diamond->getQuads()[0];
+    EXPECT_NEAR(d.bl.position.x, 300 - 4 * std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(d.bl.position.y, 300, 1e-3);
+    EXPECT_NEAR(d.tr.position.x, 300 + 4 * std::sqrt(2.0), 1e-3);
+    EXPECT_NEAR(d.tl.position.y, 300 + 4 * std::sqrt(2.0), 1e-3);
+
     // Radius: from radius 100 to 0 over 4 s, a quarter turn a second counter-clockwise from angle 0.
     ParticleConfig circle = still(1, 4, 1000, -1);
     circle.mode = ParticleConfig::Mode::Radius;
