@@ -10,8 +10,11 @@
 
 namespace engine {
 class Array;
+class Image;
 class Node;
+class RenderTexture;
 class Scene;
+class Texture2D;
 class TransitionScene;
 }  // namespace engine
 
@@ -264,12 +267,75 @@ public:
     /// of range are skipped with a log line.
     static engine::Array* readBezierActionPlist(const char* file, float duration, bool closed);
 
+    // ---- Screen capture and photo files
+    // The last screenshot is either a captured image (cached as "_K_ZK_SC") or a picture file; each
+    // new capture or file releases the previous one.
+    /// Draws the node into a new last screenshot and returns its texture. A rect of width 0 is the
+    /// visible area. With device pixels the photo has the device's resolution of the area, else one
+    /// pixel per design point. The node's scale, position and anchor come back as they were. Null
+    /// (with a log line, the previous screenshot kept) when no picture of that size can be made.
+    static engine::Texture2D* captureScreen(engine::Node* node, const engine::Rect& rect,
+                                            bool toDevicePixels);
+    static engine::Texture2D* captureScreen(engine::Node* node, bool toDevicePixels);
+    /// Makes a picture file the last screenshot; null when it cannot be loaded (nothing is kept then).
+    static engine::Texture2D* captureScreenFromFile(const char* file);
+    /// Makes the content of an already drawn render texture the last screenshot.
+    static engine::Texture2D* captureScreenFromRender(engine::RenderTexture* renderTexture);
+    static void releaseLastScreenShot();
+    static engine::Texture2D* getLastScreenShotTexture();
+    static engine::Image* getLastScreenShotImage();  // null when the source is a file
+    /// True while a capture draws its node: clipped layers then keep the scissor rectangle of the last
+    /// frame drawn on screen.
+    static bool isCaptureScreen() { return s_isCaptureScreen; }
+    /// PNG or JPEG by the path's extension; `jpg` drops the alpha channel, `unblend` undoes
+    /// premultiplied alpha in what is written. A file source is copied unchanged unless a PNG has to
+    /// become RGB. False when there is nothing to save or nothing was written.
+    static bool saveLastScreenShot(const std::string& path, bool jpg, bool unblend);
+    /// Into the temporary folder as "screenshot.jpg" or ".png", overwritten each time; the path, or ""
+    /// when nothing was written.
+    static std::string saveLastScreenShot(bool jpg, bool unblend);
+    /// Writes the photo into the shell's album folder, has the shell register it and tells the user.
+    /// False, with neither request nor message, when the shell gives no folder or the save fails.
+    static bool saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unblend);
+
+    // ---- Folders and files
+    /// The writable folder (ending in "/") + name; a folder named so is created (0755) when missing.
+    /// A null name gives the writable folder itself.
+    static std::string getWritableFolderPath(const char* name);
+    static std::string getCachesFolderPath(const char* name) { return getWritableFolderPath(name); }
+    /// The shell's temporary folder, ending in "/"; "" when the shell gives none.
+    static std::string getTemporaryFolderPath();
+    static bool fileExists(const std::string& path);  // package resources included
+    static int deleteFile(const std::string& path);   // 0, or -1 with errno set
+    /// The whole of `to` is replaced, or left as it was when the copy fails.
+    static bool copyFile(const std::string& from, const std::string& to);
+    /// Appends folder + "/" + name for each file whose name ends with `suffix`. Folders outside the
+    /// application's private data ("/data/data/") are listed by the shell; names it gives that are not
+    /// plain file names are ignored. Order 1 sorts the whole of `out` by bytes, 2 reverses it, any
+    /// other value keeps the order found.
+    static void getFolderFiles(const std::string& folder, std::vector<std::string>& out,
+                               const std::string& suffix, int order);
+
+    // ---- Names
+    static std::string getSystemYMDHMS();  // local time, 14 digits
+    static std::string getSystemYMD();
+    /// prefix + number zero-padded to at least `width` digits + suffix (".png" when null).
+    static std::string createFileName(const std::string& prefix, int number, int width,
+                                      const char* suffix = nullptr);
+    /// prefix + first + "-" + second (both zero-padded to `width`) + ".png".
+    static std::string createFileNameSuffix(const std::string& prefix, int first, int second, int width);
+    /// `count` new names prefix + (start + i) zero-padded + ".png"; free with deleteFileList. Null for
+    /// a count of 0 or less.
+    static char** createFileList(const char* prefix, int count, int start, int width);
+    static void deleteFileList(char** list, int count);
+
     /// Forgets every process-wide state of the bridge, the sound manager and the click gates, as at
     /// process start. For hosts that start over: tests and the headless runner.
     static void resetState();
 
 private:
     friend class ZKUtilsTimer;
+    static bool s_isCaptureScreen;
     static void processCallback(int tag, const std::string& value, int action);
     static bool handleActionCallback(int action);
     static void deliverCallback();
