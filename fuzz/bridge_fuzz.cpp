@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
@@ -111,12 +113,14 @@ struct World {
         Clock::setCurrent(&clock);
         Director::getInstance().setOpenGLView(std::make_unique<GLView>());
         ZKShell::setInstance(&shell);
+        AudioEngine::setInstance(&audio);
         for (const char* name : {"a", "reminder", "x"})
             NotificationCenter::getInstance().addObserver(&observer, objectFn(&Observer::onNote), name);
     }
     QuietSink sink;
     ManualClock clock;
     FuzzShell shell;
+    RecordingAudioEngine audio;  // its call log is emptied after every input
     Observer observer;
 };
 
@@ -231,5 +235,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Requester* r : requesters) r->release();
     if (live != 0) std::abort();
     ZKUtils::resetState();
+    w.audio.clearCalls();
     return 0;
 }
