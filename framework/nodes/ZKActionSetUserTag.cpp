@@ -1,0 +1,13 @@
+#include "framework/nodes/ZKActionSetUserTag.h"
+
+#include "framework/nodes/ZKBase.h"
+
+ZKActionSetUserTag* ZKActionSetUserTag::create(float tag) {
+    auto* action = new ZKActionSetUserTag(tag);
+    action->autorelease();
+    return action;
+}
+
+void ZKActionSetUserTag::update(float) {
+    if (ZKBase* base = ZKBase::convertToZKBase(m_target)) base->setUserTag(m_userTag);
+}
