@@ -80,6 +80,10 @@ DesktopShell::DesktopShell(DesktopDialogs* dialogs) {
 
 DesktopShell::~DesktopShell() { uninstall(); }
 
+void DesktopShell::setParentWindow(SDL_Window* window) {
+    if (m_ownDialogs) m_ownDialogs->setParentWindow(window);
+}
+
 void DesktopShell::install() {
     if (m_installed) return;
     m_previous = ZKShell::setInstance(this);

@@ -6,7 +6,11 @@
 #include "framework/utils/ZKShell.h"
 #include "shell/desktop/actions/DesktopDialogs.h"
 
+struct SDL_Window;
+
 namespace shell {
+
+class SdlDialogs;
 
 /// The numbered actions as a desktop user expects them: questions and messages as dialogs, photos in
 /// the pictures folder under the album's name, e-mails written as .eml files into an outbox and
@@ -30,6 +34,9 @@ public:
     bool actionVoidCallback(int code, int tag, const std::string& argument) override;
     bool actionRetString(int code, const std::string& argument, std::string& answer) override;
 
+    /// With the built-in dialogs: they open over this window (null: on their own).
+    void setParentWindow(SDL_Window* window);
+
     /// The .eml file the last e-mail request wrote, or "".
     const std::string& getLastMailPath() const { return m_lastMailPath; }
 
@@ -41,7 +48,7 @@ private:
     void notAvailable(const char* what);
     std::pair<std::string, std::string> titleAndText(const std::string& argument) const;
 
-    std::unique_ptr<DesktopDialogs> m_ownDialogs;
+    std::unique_ptr<SdlDialogs> m_ownDialogs;
     DesktopDialogs* m_dialogs;
     std::string m_lastMailPath;
     bool m_installed = false;
