@@ -158,7 +158,8 @@ Texture2D* ZKUtils::captureScreen(Node* node, const Rect& rect, bool toDevicePix
         node->setPosition(Vec2(position.x - area.origin.x, position.y - area.origin.y));
     }
 
-    target->beginWithClear(0, 0, 0, 0);
+    // A new render texture starts cleared to transparent black; a second clear would only cost a pass.
+    target->begin();
     s_isCaptureScreen = true;
     target->drawNode(node);
     s_isCaptureScreen = false;
