@@ -1,5 +1,14 @@
-#The interactive node classes : the touch behaviour, the sprite and layer nodes and the actions.
-set(FRAMEWORK_NODES_SOURCES nodes / ZKActionDelayTimeRandom.cpp nodes / ZKActionHide.cpp nodes /
-    ZKActionRemove.cpp nodes / ZKActionSetEnabled.cpp nodes / ZKActionSetUserTag.cpp nodes /
-    ZKActionSetZOrder.cpp nodes / ZKActionShow.cpp nodes / ZKActionStopEffect.cpp nodes / ZKBase.cpp nodes /
-    ZKLayer.cpp nodes / ZKSprite.cpp)
+# The interactive node classes: the touch behaviour, the sprite and layer nodes and the actions.
+set(FRAMEWORK_NODES_SOURCES
+  nodes/ZKActionDelayTimeRandom.cpp
+  nodes/ZKActionHide.cpp
+  nodes/ZKActionRemove.cpp
+  nodes/ZKActionSetEnabled.cpp
+  nodes/ZKActionSetUserTag.cpp
+  nodes/ZKActionSetZOrder.cpp
+  nodes/ZKActionShow.cpp
+  nodes/ZKActionStopEffect.cpp
+  nodes/ZKBase.cpp
+  nodes/ZKLayer.cpp
+  nodes/ZKSprite.cpp
+)
