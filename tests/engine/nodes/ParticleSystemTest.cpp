@@ -440,3 +440,44 @@ TEST_F(Particles, GameFilesLoadWithTheirTextures) {
     }
     FileUtils::getInstance().clearSearchPaths();
 }
+
+class ParticleGolden : public NodesTest {
+protected:
+    ParticleGolden() : NodesTest(Size(192, 256)) {}
+};
+
+TEST_F(ParticleGolden, SeededBurst) {
+    // A soft disc, straight alpha as pictures come from files.
+    RefPtr<Image> disc = Image::make(32, 32, nullptr, false);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float d = std::hypot(x + 0.5f - 16, y + 0.5f - 16);
+            disc->setPixel(x, y, Color4B(255, 255, 255, uint8_t(255 * std::clamp((16 - d) / 6, 0.0f, 1.0f))));
+        }
+    Texture2D* texture = TextureCache::getInstance().addImage(disc.get(), "soft disc");
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({30, 50, 100, 255}));
+    ParticleConfig burst;
+    burst.maxParticles = 80;
+    burst.duration = 0.2f;
+    burst.emissionRate = 400;
+    burst.life = 1.2f;
+    burst.lifeVariance = 0.3f;
+    burst.angleVariance = 180;
+    burst.speed = 300;
+    burst.speedVariance = 100;
+    burst.gravity = Vec2(0, -200);
+    burst.startSize = 80;
+    burst.startSizeVariance = 30;
+    burst.endSize = 10;
+    burst.startColor = Color4F(1, 0.9f, 0.5f, 1);
+    burst.startColorVariance = Color4F(0, 0.1f, 0.3f, 0);
+    burst.endColor = Color4F(0.6f, 0.8f, 1, 0);
+    ParticleSystem* system = ParticleSystem::createWithConfig(burst, texture);
+    system->setRandomSeed(2024);
+    system->setPosition(Vec2(384, 600));
+    scene->addChild(system);
+    show(scene);
+    host.advance(0.5);
+    EXPECT_TRUE(testing_gl::matchesGolden(*screen.capture(), "engine/nodes/golden/particle_burst.png"));
+}
