@@ -1,7 +1,7 @@
 // The bridge under arbitrary shell behaviour: callbacks with any tag, value and action, answers of
-// any text to the device and banner-size queries, requesters that come and go, messages that empty
-// the slot, and frames in between. It must never crash or deliver to a requester that is gone, and
-// must keep its contracts: an answer reaches only the requester of the slot, and at most once.
+// any text to the device, banner-size and folder-listing queries, requesters that come and go,
+// messages that empty the slot, and frames in between. It must never crash or deliver to a requester that is
+// gone, and must keep its contracts: an answer reaches only the requester of the slot, and at most once.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int unhandledAnswers = 0;
 
     for (int step = 0; step < 64 && input.remaining() > 0; ++step) {
-        switch (input.below(10)) {
+        switch (input.below(11)) {
             case 0: {  // a callback from the shell
                 static const int TAGS[] = {15, 3, 107, -1, 0};
                 static const int ACTIONS[] = {54, 55, 56, 76, 3, 7, 27};
@@ -220,6 +220,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ZKUtils::removeFileSuffix(text, "_");
                 ZKUtils::addFileSuffix(text, "_", "x");
                 ZKUtils::getFileNameNo(text);
+                break;
+            }
+            case 9: {  // a folder listing given by the shell: names only, never paths out of the folder
+                w.shell.answer = input.text();
+                std::vector<std::string> files{"/sdcard/kept"};
+                const std::string folder = "/sdcard/Pictures/Frostbud";
+                ZKUtils::getFolderFiles(folder, files, input.flag() ? "_2.png" : "", input.below(3));
+                for (const std::string& path : files) {
+                    if (path == "/sdcard/kept") continue;
+                    std::string name = path.substr(folder.size() + 1);
+                    if (path.compare(0, folder.size() + 1, folder + "/") != 0 || name.empty() ||
+                        name == "." || name == ".." || name.find('/') != std::string::npos)
+                        std::abort();
+                }
                 break;
             }
             default:
