@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/TextUtils.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/NotificationCenter.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -168,6 +169,19 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     }
     label->autorelease();
     return label;
+}
+
+LabelTTF::LabelTTF() {
+    NotificationCenter::getInstance().addObserver(this, objectFn(&LabelTTF::onContextRecreated),
+                                                  NotificationCenter::FOREGROUND);
+}
+
+LabelTTF::~LabelTTF() {
+    NotificationCenter::getInstance().removeObserver(this, NotificationCenter::FOREGROUND);
+}
+
+void LabelTTF::onContextRecreated(Ref*) {
+    if (m_texture) m_texture->reload();
 }
 
 bool LabelTTF::init() { return initWithString("", "", 12); }

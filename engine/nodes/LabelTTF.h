@@ -19,7 +19,8 @@ enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
 /// A font name that is not a file ("Arial", "Marker Felt") picks the system font whose file name
 /// matches it, else a sans-serif face the system has (DejaVu Sans first). A font file path ("x.ttf",
 /// "fonts/y.otf") is used as given, through the resource roots. When no font can be found the label
-/// stays empty (no texture) and one line says so.
+/// stays empty (no texture) and one line says so. After a lost GL context the texture is rebuilt when
+/// the engine posts its foreground notification.
 class LabelTTF : public Sprite {
 public:
     static LabelTTF* create();
@@ -28,6 +29,8 @@ public:
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment = TextVAlignment::Top);
 
+    LabelTTF();
+    ~LabelTTF() override;
     bool init() override;
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::Center,
@@ -62,6 +65,8 @@ public:
 private:
     void resolveFont();
     void updateTexture();
+    /// Its texture is its own, not the cache's: a new GL context needs it uploaded again.
+    void onContextRecreated(Ref*);
 
     std::string m_text;
     std::string m_fontName;

@@ -45,7 +45,8 @@ struct ParticleConfig {
     float radialAccel = 0, radialAccelVariance = 0;  // along the line from the emission point
     float tangentialAccel = 0, tangentialAccelVariance = 0;
 
-    // Radius mode: particles circle the emission point, going from the start to the end radius.
+    // Radius mode: particles circle the emission point, going from the start to the end radius (the
+    // position variance does not apply).
     float startRadius = 0, startRadiusVariance = 0;
     float endRadius = 0, endRadiusVariance = 0;
     float rotatePerSecond = 0, rotatePerSecondVariance = 0;  // degrees, counter-clockwise

@@ -1,3 +1,4 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "engine/core/LayerColor.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LabelTTF.h"
+#include "engine/platform/NotificationCenter.h"
 
 using namespace engine;
 
@@ -178,6 +180,28 @@ TEST_F(Labels, TextSitsWhereTheAlignmentPutsIt) {
         EXPECT_GT(strongest.r, 240);
         EXPECT_LT(strongest.g + strongest.b, 10);
     }
+}
+
+TEST_F(Labels, TextSurvivesALostContext) {
+    const Color4B BLACK(0, 0, 0, 255);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(BLACK));
+    LabelTTF* label = LabelTTF::create("Snow", "Arial", 60);
+    label->setPosition(Vec2(384, 512));
+    scene->addChild(label);
+    show(scene);
+    ASSERT_TRUE(findInk(*screen.capture(), BLACK).any());
+
+    // The device drops the context and makes a new one, as when the game comes back from the background.
+    screen.context().destroy();
+    ASSERT_TRUE(screen.context().create(768, 1024));
+    ASSERT_FALSE(glIsTexture(label->getTexture()->getName()));
+    Renderer::getInstance().recreateGLObjects();
+    TextureCache::getInstance().reloadAllTextures();
+    NotificationCenter::getInstance().postNotification(NotificationCenter::FOREGROUND);
+    EXPECT_TRUE(glIsTexture(label->getTexture()->getName()));
+    host.frame();
+    EXPECT_TRUE(findInk(*screen.capture(), BLACK).any());
 }
 
 TEST_F(Labels, LabelGolden) {
