@@ -49,7 +49,7 @@ public:
 /// A running scene in the fixed-step host; nodes added to it are registered for touches at once.
 class SceneTest : public ::testing::Test {
 protected:
-    SceneTest() {
+    explicit SceneTest(engine::Size frame = engine::Size(768, 1024)) : host(frame) {
         scene = engine::Scene::create();
         host.director().runWithScene(scene);
         host.frame();

@@ -19,7 +19,7 @@ namespace nodes_test {
 /// holding small pictures whose sizes tell them apart (the placeholder is 1 × 1).
 class PictureTest : public SceneTest {
 protected:
-    PictureTest() {
+    explicit PictureTest(engine::Size frame = engine::Size(768, 1024)) : SceneTest(frame) {
         testing_gl::sharedContext(64, 64);
         std::string pattern = (std::filesystem::temp_directory_path() / "frostbud-nodes-XXXXXX").string();
         m_folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
