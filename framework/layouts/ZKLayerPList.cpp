@@ -1,0 +1,35 @@
+#include "framework/layouts/ZKLayerPList.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Values.h"
+#include "engine/data/PListReader.h"
+
+using namespace engine;
+
+ZKLayerPList* ZKLayerPList::create(const char* file, bool lazy) {
+    auto* layer = new ZKLayerPList();
+    if (!layer->init() || !layer->initFromPListFile(file, lazy)) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool ZKLayerPList::initFromPListFile(const char* file, bool lazy) {
+    clearLists();
+    removeAllChildren(true);
+    if (!file || !*file) {
+        log::warn("ZKLayerPList", "%s", "no layout file named");
+        return false;
+    }
+    RefPtr<Dictionary> root = PListReader::dictionaryFromFile(file);  // it names a bad file itself
+    if (!root) return false;
+    applyAttributes(this, root.get(), false);
+    bool loaded = loadSubSprites(root.get(), lazy, file) && loadRects(root.get(), file);
+    if (!loaded) {
+        removeAllChildren(true);
+        clearLists();
+    }
+    return loaded;
+}
