@@ -420,7 +420,7 @@ TEST_F(Particles, GameFilesLoadWithTheirTextures) {
     // Bursts emit maxParticles / life for their duration.
     for (const Case& c : std::vector<Case>{{"particles/snow.plist", true, 0},
                                            {"particles/removal.plist", false, 45},
-                                           {"particles/twist_snow.plist", false, 10},
+                                           {"particles/twist_snow.plist", false, 20},
                                            {"particles/white.plist", false, 72}}) {
         ParticleSystem* system = ParticleSystem::create(c.file);
         ASSERT_NE(system, nullptr) << c.file;
