@@ -1,5 +1,6 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -60,7 +61,8 @@ protected:
         LabelBMFont::purgeCachedData();
     }
 
-    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/label-test";
+    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/label-test-" +
+                         std::to_string(getpid());  // tests run in parallel processes
     std::vector<std::string> saved;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -214,7 +215,8 @@ TEST_F(Menus, ExitWhilePressedForgetsThePress) {
 }
 
 TEST_F(Menus, ImagesFromFilesAndReplacedPictures) {
-    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/menu-test";
+    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/menu-test-" +
+                         std::to_string(getpid());  // tests run in parallel processes
     std::filesystem::create_directories(folder);
     RefPtr<Image> picture = Image::make(40, 20, nullptr, false);
     ASSERT_TRUE(picture->save(folder + "/play.png"));

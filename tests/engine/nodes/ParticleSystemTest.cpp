@@ -1,6 +1,7 @@
 #include "engine/nodes/ParticleSystem.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -115,7 +116,8 @@ protected:
         return e;
     }
 
-    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/particle-test";
+    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/particle-test-" +
+                         std::to_string(getpid());  // tests run in parallel processes
     Scene* scene = nullptr;
     Texture2D* red = nullptr;
 };
