@@ -1,6 +1,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,8 @@ protected:
         RefPtr<Image> image = Image::make(32, 32, nullptr, false);
         ASSERT_TRUE(image->save(folder + "/pictures.png"));
     }
-    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/sprite-sheet-test";
+    std::string folder = std::string(FROSTBUD_BINARY_DIR) + "/sprite-sheet-test-" +
+                         std::to_string(getpid());  // tests run in parallel processes
     SpriteFrameCache& cache = SpriteFrameCache::getInstance();
 };
 
