@@ -118,31 +118,45 @@ void BM_PugixmlParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// The parse alone with the options the reader uses, to show how the reader's time splits.
-void BM_PugixmlParseReaderOptions(benchmark::State& state) {
-    const std::string& text = layout();
-    std::string copy;
-    pugi::xml_document document;
-    const unsigned options = pugi::parse_escapes | pugi::parse_eol | pugi::parse_cdata |
-                             pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
-    for (auto _ : state) {
-        copy.assign(text);
-        if (!document.load_buffer_inplace(copy.data(), copy.size(), options))
-            state.SkipWithError("pugixml failed");
-        benchmark::DoNotOptimize(document.first_child());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
+// The reader's tree must hold everything pugixml's does, in the same order, or the race means nothing.
+bool sameTree(pugi::xml_node node, const engine::Ref* value) {
+    std::string name = node.name();
+    if (name == "dict") {
+        auto* dictionary = dynamic_cast<const engine::Dictionary*>(value);
+        if (!dictionary) return false;
+        size_t i = 0;
+        for (pugi::xml_node key = node.child("key"); key; key = key.next_sibling("key"), ++i) {
+            if (i >= dictionary->count() || dictionary->entries()[i].first != key.child_value()) return false;
+            if (!sameTree(key.next_sibling(), dictionary->entries()[i].second)) return false;
+        }
+        return i == dictionary->count();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    if (name == "array") {
+        auto* array = dynamic_cast<const engine::Array*>(value);
+        if (!array) return false;
+        size_t i = 0;
+        for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling(), ++i)
+            if (!sameTree(item, array->getObjectAtIndex(i))) return false;
+        return i == array->count();
+    }
+    auto* text = dynamic_cast<const engine::String*>(value);
+    if (!text) return false;
+    if (name == "true" || name == "false") return text->getText() == (name == "true" ? "1" : "0");
+    return text->getText() == node.child_value();
+}
+
+bool readerMatchesPugixml() {
+    const std::string& text = layout();
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size(), pugi::parse_default)) return false;
+    engine::Dictionary* root = engine::PListReader::dictionaryFromBuffer(text.data(), text.size(), "bench");
+    bool same = root && sameTree(document.child("plist").child("dict"), root);
+    engine::AutoreleasePool::getInstance().drain();
+    return same;
 }
 
 BENCHMARK(BM_PListReader)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PugixmlParseReaderOptions)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
 
 // Keeps the median of each benchmark for the summary line.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -166,6 +180,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("input: %zu bytes of layout-like property list\n", layout().size());
+    if (!readerMatchesPugixml()) {
+        std::printf("the reader's tree differs from pugixml's\n");
+        return 1;
+    }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -2,8 +2,175 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
 
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FROSTBUD_VALUE_CACHE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FROSTBUD_VALUE_CACHE 0
+#endif
+#endif
+#ifndef FROSTBUD_VALUE_CACHE
+#define FROSTBUD_VALUE_CACHE 1
+#endif
+
+// Values come from slabs of a few hundred and go back onto a free list of the thread that frees
+// them. Reading a property list makes thousands of them: from the heap one by one they cost
+// several times as much, and end up scattered between the heap's other blocks. The slabs stay for
+// the life of the process, so the memory held is what the most values of a type alive at once
+// took. A thread that ends hands its free blocks to the others. Left out under AddressSanitizer,
+// so that it still sees every use after free.
+template <class T>
+class BlockCache {
+public:
+#if FROSTBUD_VALUE_CACHE
+    static void* take() {
+        FreeBlocks& local = s_local;
+        if (!local.head) {
+            if (local.closed) return takeShared();
+            refill(local);
+        }
+        void* block = local.head;
+        local.head = link(block);
+        return block;
+    }
+
+    static void give(void* block) {
+        FreeBlocks& local = s_local;
+        if (local.closed) {
+            giveShared(block);
+            return;
+        }
+        if (!local.head) s_flusher.arm();
+        link(block) = local.head;
+        local.head = block;
+    }
+#else
+    static void* take() { return ::operator new(sizeof(T)); }
+    static void give(void* block) { ::operator delete(block); }
+#endif
+
+private:
+    static_assert(sizeof(T) >= sizeof(void*), "a free block holds the link to the next one");
+    static constexpr size_t SLAB = 256;
+
+    struct FreeBlocks {
+        void* head = nullptr;
+        bool closed = false;  // the thread is ending and has handed its blocks over
+    };
+    struct Shared {
+        std::mutex mutex;
+        void* head = nullptr;
+        std::vector<void*> slabs;
+    };
+
+    static void*& link(void* block) { return *static_cast<void**>(block); }
+
+    // Never destroyed: values may still be freed by static destructors.
+    static Shared& shared() {
+        static Shared* s = new Shared;
+        return *s;
+    }
+
+    // The caller holds the mutex. Returns the slab's blocks chained in address order.
+    static void* carve(Shared& s) {
+        char* slab = static_cast<char*>(::operator new(SLAB * sizeof(T)));
+        s.slabs.push_back(slab);
+        void* head = nullptr;
+        for (size_t i = SLAB; i-- > 0;) {
+            void* block = slab + i * sizeof(T);
+            link(block) = head;
+            head = block;
+        }
+        return head;
+    }
+
+    static void refill(FreeBlocks& local) {
+        s_flusher.arm();
+        Shared& s = shared();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        local.head = s.head ? s.head : carve(s);
+        s.head = nullptr;
+    }
+
+    static void* takeShared() {
+        Shared& s = shared();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.head) s.head = carve(s);
+        void* block = s.head;
+        s.head = link(block);
+        return block;
+    }
+
+    static void giveShared(void* block) {
+        Shared& s = shared();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        link(block) = s.head;
+        s.head = block;
+    }
+
+    // Runs when the thread ends; frees after that (static destructors run after thread-local ones)
+    // go to the shared list.
+    struct Flusher {
+        void arm() {}
+        ~Flusher() {
+            FreeBlocks& local = s_local;
+            local.closed = true;
+            if (!local.head) return;
+            void* tail = local.head;
+            while (link(tail)) tail = link(tail);
+            Shared& s = shared();
+            std::lock_guard<std::mutex> lock(s.mutex);
+            link(tail) = s.head;
+            s.head = local.head;
+            local.head = nullptr;
+        }
+    };
+
+    static thread_local FreeBlocks s_local;  // trivially destructible: usable until the thread is gone
+    static thread_local Flusher s_flusher;
+};
+
+template <class T>
+thread_local typename BlockCache<T>::FreeBlocks BlockCache<T>::s_local;
+template <class T>
+thread_local typename BlockCache<T>::Flusher BlockCache<T>::s_flusher;
+
+}  // namespace
+
+void* String::operator new(size_t size) {
+    return size == sizeof(String) ? BlockCache<String>::take() : ::operator new(size);
+}
+void String::operator delete(void* block, size_t size) {
+    if (size == sizeof(String))
+        BlockCache<String>::give(block);
+    else
+        ::operator delete(block);
+}
+void* Array::operator new(size_t size) {
+    return size == sizeof(Array) ? BlockCache<Array>::take() : ::operator new(size);
+}
+void Array::operator delete(void* block, size_t size) {
+    if (size == sizeof(Array))
+        BlockCache<Array>::give(block);
+    else
+        ::operator delete(block);
+}
+void* Dictionary::operator new(size_t size) {
+    return size == sizeof(Dictionary) ? BlockCache<Dictionary>::take() : ::operator new(size);
+}
+void Dictionary::operator delete(void* block, size_t size) {
+    if (size == sizeof(Dictionary))
+        BlockCache<Dictionary>::give(block);
+    else
+        ::operator delete(block);
+}
 
 String* String::create(std::string text) {
     auto* s = new String(std::move(text));
@@ -74,25 +241,109 @@ Dictionary::~Dictionary() {
     for (auto& entry : m_entries) entry.second->release();
 }
 
+uint32_t Dictionary::hashKey(const char* key, size_t size) {
+    uint64_t h = std::hash<std::string_view>()(std::string_view(key, size));
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+long Dictionary::find(const char* key, size_t size) const {
+    if (m_index.empty()) {
+        if (!(m_keyBits & keyBit(key, size))) return -1;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const std::string& k = m_entries[i].first;
+            if (k.size() == size && std::memcmp(k.data(), key, size) == 0) return static_cast<long>(i);
+        }
+        return -1;
+    }
+    const Slot& slot = m_index[probe(key, size, hashKey(key, size))];
+    return static_cast<long>(slot.position) - 1;
+}
+
+// The slot holding the key, or the free slot where it would go.
+size_t Dictionary::probe(const char* key, size_t size, uint32_t hash) const {
+    size_t mask = m_index.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& s = m_index[slot];
+        if (s.position == 0) return slot;
+        if (s.hash != hash) continue;
+        const std::string& k = m_entries[s.position - 1].first;
+        if (k.size() == size && std::memcmp(k.data(), key, size) == 0) return slot;
+    }
+}
+
+// Keeps the table at most half full for `count` entries; small dictionaries drop it and go back
+// to scanning.
+void Dictionary::rebuildIndex(size_t count) {
+    m_index.clear();
+    m_keyBits = 0;
+    if (count <= INDEX_THRESHOLD) {
+        for (const auto& entry : m_entries) m_keyBits |= keyBit(entry.first.data(), entry.first.size());
+        m_index.shrink_to_fit();
+        return;
+    }
+    size_t slots = 64;
+    while (slots < count * 2 + 2) slots *= 2;
+    m_index.assign(slots, Slot{0, 0});
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        uint32_t hash = hashKey(m_entries[i].first.data(), m_entries[i].first.size());
+        m_index[probe(m_entries[i].first.data(), m_entries[i].first.size(), hash)] =
+            Slot{static_cast<uint32_t>(i + 1), hash};
+    }
+}
+
+void Dictionary::reserve(size_t count) {
+    m_entries.reserve(count);
+    if (count > INDEX_THRESHOLD && m_index.size() < count * 2 + 2) rebuildIndex(count);
+}
+
+void Dictionary::adoptSlowly(Ref* object, const char* key, size_t size) {
+    if (m_index.empty()) {
+        const uint64_t bit = keyBit(key, size);
+        if (m_keyBits & bit) {
+            long position = find(key, size);
+            if (position >= 0) {
+                replace(static_cast<size_t>(position), object);
+                return;
+            }
+        }
+        m_entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key, size),
+                               std::forward_as_tuple(object));
+        m_keyBits |= bit;
+        if (m_entries.size() > INDEX_THRESHOLD) rebuildIndex(m_entries.size());
+        return;
+    }
+    const uint32_t hash = hashKey(key, size);
+    const size_t slot = probe(key, size, hash);
+    if (m_index[slot].position != 0) {
+        replace(m_index[slot].position - 1, object);
+        return;
+    }
+    m_entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key, size),
+                           std::forward_as_tuple(object));
+    if (m_entries.size() * 2 + 2 > m_index.size())
+        rebuildIndex(m_entries.size() * 2);
+    else
+        m_index[slot] = Slot{static_cast<uint32_t>(m_entries.size()), hash};
+}
+
+void Dictionary::replace(size_t position, Ref* object) {
+    Ref*& value = m_entries[position].second;
+    value->release();
+    value = object;
+}
+
 void Dictionary::setObject(Ref* object, const std::string& key) {
     if (!object) {
         removeObjectForKey(key);
         return;
     }
     object->retain();
-    auto it = m_index.find(key);
-    if (it != m_index.end()) {
-        m_entries[it->second].second->release();
-        m_entries[it->second].second = object;
-        return;
-    }
-    m_index.emplace(key, m_entries.size());
-    m_entries.emplace_back(key, object);
+    adoptObject(object, key.data(), key.size());
 }
 
 Ref* Dictionary::objectForKey(const std::string& key) const {
-    auto it = m_index.find(key);
-    return it == m_index.end() ? nullptr : m_entries[it->second].second;
+    long position = find(key.data(), key.size());
+    return position < 0 ? nullptr : m_entries[static_cast<size_t>(position)].second;
 }
 
 const std::string& Dictionary::valueForKey(const std::string& key) const {
@@ -110,14 +361,11 @@ Array* Dictionary::arrayForKey(const std::string& key) const {
 }
 
 void Dictionary::removeObjectForKey(const std::string& key) {
-    auto it = m_index.find(key);
-    if (it == m_index.end()) return;
-    size_t position = it->second;
-    Ref* object = m_entries[position].second;
-    m_entries.erase(m_entries.begin() + static_cast<long>(position));
-    m_index.erase(it);
-    for (auto& slot : m_index)
-        if (slot.second > position) --slot.second;
+    long position = find(key.data(), key.size());
+    if (position < 0) return;
+    Ref* object = m_entries[static_cast<size_t>(position)].second;
+    m_entries.erase(m_entries.begin() + position);
+    rebuildIndex(m_entries.size());
     object->release();
 }
 

@@ -78,3 +78,33 @@ TEST_F(ValuesTest, ArrayOrderOperations) {
     EXPECT_EQ(a->getObjectAtIndex(9), nullptr);
     EXPECT_EQ(a->indexOfObject(nullptr), -1);
 }
+
+// Past a few entries look-ups go through a hash index; order, replacement and removal must not care.
+TEST_F(ValuesTest, DictionariesOfEverySizeFindEveryKey) {
+    for (size_t size : {1u, 15u, 16u, 17u, 33u, 200u}) {
+        Dictionary* d = Dictionary::create();
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < size; ++i) {
+            keys.push_back(i == 0 ? "" : "key" + std::to_string(i * 7919 % 1000));
+            d->setObject(String::create(keys.back()), keys.back());
+        }
+        d->setObject(String::create("again"), keys[size / 2]);
+        ASSERT_EQ(d->allKeys(), keys) << size;
+        for (size_t i = 0; i < size; ++i)
+            EXPECT_EQ(d->valueForKey(keys[i]), i == size / 2 ? "again" : keys[i]) << size << " " << keys[i];
+        EXPECT_EQ(d->objectForKey("missing"), nullptr) << size;
+
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < size; ++i) {
+            if (i % 2)
+                d->removeObjectForKey(keys[i]);
+            else
+                kept.push_back(keys[i]);
+        }
+        ASSERT_EQ(d->allKeys(), kept) << size;
+        for (size_t i = 0; i < size; ++i) EXPECT_EQ(d->objectForKey(keys[i]) != nullptr, i % 2 == 0) << size;
+        d->setObject(String::create("back"), keys[size - 1]);
+        EXPECT_EQ(d->allKeys().back(), keys[size - 1]) << size;
+        EXPECT_EQ(d->valueForKey(keys[size - 1]), "back") << size;
+    }
+}

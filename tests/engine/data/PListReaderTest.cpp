@@ -255,3 +255,151 @@ TEST_F(PListReaderTest, EveryCutOfAValidFileIsRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string out;
+    for (char c : ascii) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+std::string utf32(const std::string& ascii, bool bigEndian) {
+    std::string out;
+    for (char c : ascii) out += bigEndian ? std::string(3, '\0') + c : c + std::string(3, '\0');
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PListReaderTest, ReadsUtf16Utf32AndDeclaredLatin1AsUtf8) {
+    const std::string doc =
+        "<?xml version=\"1.0\"?><plist><dict><key>k</key><string>caf_</string></dict></plist>";
+    auto with = [&doc](const std::string& e) {
+        return doc.substr(0, doc.find('_')) + e + doc.substr(doc.find('_') + 1);
+    };
+    // Non-ASCII text goes in as a reference so the wide encodings can be built byte by byte.
+    const std::string ascii = with("&#xE9;");
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + with("\xE9").substr(21);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"utf-8 with mark", "\xEF\xBB\xBF" + with("\xC3\xA9")},
+                           {"utf-16le with mark", "\xFF\xFE" + utf16(ascii, false)},
+                           {"utf-16be with mark", "\xFE\xFF" + utf16(ascii, true)},
+                           {"utf-16le", utf16(ascii, false)},
+                           {"utf-32le with mark", std::string("\xFF\xFE\0\0", 4) + utf32(ascii, false)},
+                           {"utf-32be", utf32(ascii, true)},
+                           {"latin-1", latin1}}) {
+        RecordingLogSink sink;
+        Dictionary* d = fromText(c.bytes);
+        ASSERT_NE(d, nullptr) << c.name << ": " << (sink.lines.empty() ? "" : sink.lines[0]);
+        EXPECT_EQ(d->valueForKey("k"), "caf\xC3\xA9") << c.name;
+    }
+}
+
+TEST_F(PListReaderTest, StepsOverMarkupAndKeepsLeafTextAsWritten) {
+    Dictionary* d = fromText(
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+        "<!-- made by hand -->\n"
+        "<!DOCTYPE plist [ <!ENTITY x \"a > b\"> <!-- ] > --> <?pi > ?> <![IGNORE[ <!x> ]]> ]>\n"
+        "<?editor folded=\"1\"?>\n"
+        "<plist version=\"1.0\" note='<a>'>\n"
+        "<dict\tid=\"root\" >\n"
+        "  <!-- a comment between entries -->\n"
+        "  <key xml:space=\"preserve\">mixed</key>\n"
+        "  <string>a <!-- gone --> b<?pi?>c<![CDATA[ <d> ]]>e</string >\n"
+        "  &#32;<![CDATA[  ]]>&#x9;\n"
+        "  <key><![CDATA[k&]]>ey</key><string> <![CDATA[x]]> </string>\n"
+        "  <key>entity</key><string>&x;&am;&#;&#x41</string>\n"
+        "  <key>flag</key><true> <!-- only blanks --> </true>\n"
+        "</dict\n>\n"
+        "</plist>\n"
+        "<!-- trailing -->\n");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->allKeys(), (std::vector<std::string>{"mixed", "k&ey", "entity", "flag"}));
+    EXPECT_EQ(d->valueForKey("mixed"), "a  bc <d> e");
+    EXPECT_EQ(d->valueForKey("k&ey"), " x ");
+    EXPECT_EQ(d->valueForKey("entity"), "&x;&am;&#;&#x41");  // not references: kept as written
+    EXPECT_EQ(d->valueForKey("flag"), "1");
+}
+
+TEST_F(PListReaderTest, MalformedMarkupGivesNullAndOneLine) {
+    for (const std::string& text : std::vector<std::string>{
+             "junk<dict/>",
+             "<dict/>junk",
+             "<dict/><![CDATA[x]]>",
+             "<dict>junk</dict>",
+             "<array>&#65;</array>",
+             "<array><string>&#0;</string></array>",
+             "<array><string>&#xD800;</string></array>",
+             "<array><string>&#x110000;</string></array>",
+             "<array><string>&#99999999999;</string></array>",
+             "<dict a></dict>",
+             "<dict a=1></dict>",
+             "<dict a=\"1\"b=\"2\"></dict>",
+             "<dict a=\"1></dict>",
+             "<dict/ >",
+             "<dict></array>",
+             "<dict></dictx>",
+             "<array><string>x</strin></array>",
+             "<array><!-- open</array>",
+             "<array><![CDATA[ open</array>",
+             "<array><!DOCTYPE x></array>",
+             "<array><!x></array>",
+             "<array><? x?></array>",
+             "<array><1/></array>",
+             "<array><true><![CDATA[ ]]></true></array>",
+             "<!DOCTYPE plist [ <!ENTITY x \"open ]><dict/>",
+             "</dict>",
+             std::string("<array><string>a\0b</string></array>", 35),
+         }) {
+        RecordingLogSink sink;
+        EXPECT_EQ(PListReader::objectFromBuffer(text.data(), text.size(), "bad.plist"), nullptr) << text;
+        ASSERT_EQ(sink.lines.size(), 1u) << text;
+        EXPECT_NE(sink.lines[0].find("bad.plist"), std::string::npos) << sink.lines[0];
+    }
+}
+
+TEST_F(PListReaderTest, NulByteEndsTheText) {
+    const std::string padded("<dict><key>a</key><true/></dict>\n\0\0<junk", 40);
+    Dictionary* d = fromText(padded);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->valueForKey("a"), "1");
+}
+
+// The root alone goes to the frame's pool; everything under it belongs to its container only.
+TEST_F(PListReaderTest, ChildrenAreOwnedByTheirContainersOnly) {
+    AutoreleasePool::getInstance().drain();
+    Dictionary* root = fromText(LAYOUT);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(AutoreleasePool::getInstance().size(), 1u);
+    EXPECT_EQ(root->getReferenceCount(), 1u);
+    Dictionary* sprites = root->dictionaryForKey("subSprite");
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(sprites->getReferenceCount(), 1u);
+    EXPECT_EQ(sprites->dictionaryForKey("shovel")->objectForKey("index")->getReferenceCount(), 1u);
+    EXPECT_EQ(root->arrayForKey("rects")->getObjectAtIndex(1)->getReferenceCount(), 1u);
+}
+
+TEST_F(PListReaderTest, LargeDictionariesKeepFileOrderAndTheFirstPlaceOfARepeatedKey) {
+    std::string text = "<plist><dict>";
+    std::vector<std::string> keys;
+    for (int i = 0; i < 500; ++i) {
+        keys.push_back("item_" + std::to_string(i));
+        text += "<key>" + keys.back() + "</key><integer>" + std::to_string(i) + "</integer>";
+    }
+    text += "<key>item_7</key><string>last</string></dict></plist>";
+    put("big.plist", text);
+    Dictionary* d = PListReader::dictionaryFromFile("big.plist");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->allKeys(), keys);
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(d->valueForKey(keys[static_cast<size_t>(i)]), i == 7 ? "last" : std::to_string(i));
+    EXPECT_EQ(d->objectForKey("item_500"), nullptr);
+}
