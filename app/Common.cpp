@@ -1,11 +1,19 @@
 #include "app/Common.h"
 
+#include "app/Globals.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstants.h"
+#include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtils.h"
 
 int Common::s_bgMusicIndex = -1;
 std::string Common::s_playingBgMusic;
+std::string Common::s_lastShowTipFileName;
 
 namespace {
 
@@ -40,6 +48,8 @@ const char* const EFFECTS[] = {
 
 }  // namespace
 
+using namespace engine;
+
 void Common::loadEffect() {
     ZKUtils::clearEffect();
     for (const char* file : EFFECTS) ZKUtils::addEffect(file);
@@ -72,4 +82,50 @@ void Common::showChartBoost(bool, bool always) {
     if (ZKUtils::isAdsDisabled() && !always) return;
     engine::log::debug("ZKUtils", "%s: %s", "showChartBoost", "show chart boost integration.");
     ZKUtils::callaction_void(31, "");
+}
+
+void Common::showTip(Node* parent, const char* file, float y, float x) {
+    if (!parent || !file) return;
+    Node* tip = parent->getChildByTag(TIP_TAG);
+    if (auto* sprite = dynamic_cast<ZKSprite*>(tip)) {
+        sprite->initWithFile(file);
+    } else {
+        tip = ZKSprite::create(file);
+        if (!tip) return;
+        parent->addChild(tip, TIP_Z_ORDER, TIP_TAG);
+    }
+    s_lastShowTipFileName = file;
+    tip->stopAllActions();
+    Director& director = Director::getInstance();
+    if (x == 0) x = director.getWinSize().width * 0.5f;
+    const Vec2 target(x, y + director.getVisibleOrigin().y);
+    tip->setPosition(-300, target.y);
+    tip->setScale(TO_SCALE_WIDTH);
+    tip->runAction(
+        Sequence::create({Show::create(), ActionEase::create(MoveTo::create(0.3f, target), Tween::BackOut)}));
+}
+
+void Common::hideTip(Node* parent, bool animated) {
+    Node* tip = parent ? parent->getChildByTag(TIP_TAG) : nullptr;
+    if (!tip || !tip->isVisible()) return;
+    if (!animated) {
+        tip->setVisible(false);
+        return;
+    }
+    tip->stopAllActions();
+    const float width = Director::getInstance().getWinSize().width;
+    tip->runAction(
+        Sequence::create({MoveTo::create(0.3f, Vec2(width + 300, tip->getPositionY())), Hide::create()}));
+}
+
+bool Common::isTipShowing(Node* parent, const char* file) {
+    Node* tip = parent ? parent->getChildByTag(TIP_TAG) : nullptr;
+    if (!tip || !tip->isVisible()) return false;
+    return !file || s_lastShowTipFileName == file;
+}
+
+bool Common::animationState_isComplete(const CommonAnimationState* state, int track) {
+    const CommonTrackEntry* entry = state ? state->getCurrent(track) : nullptr;
+    if (!entry || !entry->animation) return true;
+    return entry->animation->duration <= entry->time;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "app/Common.h"
+#include "app/Globals.h"
+#include "tests/framework/nodes/PictureFixtures.h"
 #include "tests/framework/utils/ZKUtilsTestSupport.h"
 
 using namespace engine;
@@ -85,4 +88,107 @@ TEST_F(CommonTest, InterstitialAndBannerRequests) {
     Common::showAds();
     EXPECT_TRUE(m_world.shell.requests().empty());
     EXPECT_EQ(m_world.host.countLog("show chart boost integration."), 2u);
+}
+
+namespace {
+
+class FakeAnimationState : public CommonAnimationState {
+public:
+    const CommonTrackEntry* getCurrent(int track) const override {
+        return track == 0 && hasEntry ? &entry : nullptr;
+    }
+    bool hasEntry = true;
+    CommonTrackEntry entry;
+};
+
+}  // namespace
+
+TEST(CommonAnimationState, CompleteWhenTheTrackHasNothingLeftToPlay) {
+    const CommonSkeletonAnimation walk{1.5f};
+    struct Case {
+        bool hasEntry;
+        const CommonSkeletonAnimation* animation;
+        float time;
+        int track;
+        bool complete;
+    };
+    for (const Case& c : std::vector<Case>{{false, nullptr, 0, 0, true},
+                                           {true, nullptr, 0, 0, true},
+                                           {true, &walk, 0.2f, 0, false},
+                                           {true, &walk, 1.5f, 0, true},
+                                           {true, &walk, 2.0f, 0, true},
+                                           {true, &walk, 0.2f, 1, true}}) {
+        FakeAnimationState state;
+        state.hasEntry = c.hasEntry;
+        state.entry.animation = c.animation;
+        state.entry.time = c.time;
+        EXPECT_EQ(Common::animationState_isComplete(&state, c.track), c.complete)
+            << c.hasEntry << " " << c.time << " track " << c.track;
+    }
+    EXPECT_TRUE(Common::animationState_isComplete(nullptr, 0));
+}
+
+class CommonTip : public nodes_test::PictureTest {
+protected:
+    CommonTip() {
+        m_previousScale = TO_SCALE_WIDTH;
+        TO_SCALE_WIDTH = 1.5f;
+        Common::s_lastShowTipFileName.clear();
+    }
+    ~CommonTip() override { TO_SCALE_WIDTH = m_previousScale; }
+    Node* tip() { return scene->getChildByTag(Common::TIP_TAG); }
+
+private:
+    float m_previousScale = 1;
+};
+
+TEST_F(CommonTip, SlidesInFromTheLeftToTheMiddle) {
+    Common::showTip(scene, "x.png", 200);
+    ASSERT_NE(tip(), nullptr);
+    EXPECT_EQ(tip()->getZOrder(), Common::TIP_Z_ORDER);
+    EXPECT_EQ(tip()->getPosition(), Vec2(-300, 200));
+    EXPECT_FLOAT_EQ(tip()->getScale(), 1.5f);
+    EXPECT_TRUE(Common::isTipShowing(scene));
+    EXPECT_TRUE(Common::isTipShowing(scene, "x.png"));
+    EXPECT_FALSE(Common::isTipShowing(scene, "z.png"));
+    host.advance(0.1);
+    EXPECT_GT(tip()->getPositionX(), -300);
+    host.advance(0.3);
+    EXPECT_EQ(tip()->getPosition(), Vec2(384, 200));
+}
+
+TEST_F(CommonTip, ASecondTipReplacesThePictureAndSlidesAgain) {
+    Common::showTip(scene, "x.png", 200);
+    host.advance(0.5);
+    Node* first = tip();
+    Common::showTip(scene, "z.png", 300, 100);
+    EXPECT_EQ(tip(), first);
+    EXPECT_EQ(tip()->getContentSize(), Size(10, 10));
+    EXPECT_EQ(tip()->getPosition(), Vec2(-300, 300));
+    EXPECT_TRUE(Common::isTipShowing(scene, "z.png"));
+    EXPECT_FALSE(Common::isTipShowing(scene, "x.png"));
+    host.advance(0.5);
+    EXPECT_EQ(tip()->getPosition(), Vec2(100, 300));
+    size_t tips = 0;
+    for (Node* child : scene->getChildren()) tips += child->getTag() == Common::TIP_TAG;
+    EXPECT_EQ(tips, 1u);
+}
+
+TEST_F(CommonTip, HidingSlidesOutToTheRightOrHidesAtOnce) {
+    EXPECT_FALSE(Common::isTipShowing(scene));
+    Common::hideTip(scene, true);  // nothing to hide
+    Common::showTip(scene, "x.png", 200);
+    host.advance(0.5);
+    Common::hideTip(scene, true);
+    EXPECT_TRUE(Common::isTipShowing(scene, "x.png"));  // still sliding out
+    host.advance(0.5);
+    EXPECT_FALSE(tip()->isVisible());
+    EXPECT_EQ(tip()->getPosition(), Vec2(768 + 300, 200));
+    EXPECT_FALSE(Common::isTipShowing(scene, "x.png"));
+
+    Common::showTip(scene, "x.png", 200);
+    host.frame();  // the slide's first step shows it again
+    EXPECT_TRUE(Common::isTipShowing(scene));
+    Common::hideTip(scene, false);
+    EXPECT_FALSE(Common::isTipShowing(scene));
 }
