@@ -4,6 +4,7 @@
 // plus tjCompress2 at the same quality and subsampling (q90, 4:2:0) with nothing written. Both in this
 // one run, on Mesa's software renderer.
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <malloc.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "framework/utils/ZKUtils.h"
 #include "shell/headless/EglContext.h"
@@ -158,8 +160,52 @@ void BM_ReadBackAndCompress(benchmark::State& state) {
     tjDestroy(tj);
 }
 
+// The same drawing into a framebuffer made once, read back and compressed, without the framework.
+void BM_DrawReadBackAndCompress(benchmark::State& state) {
+    World& w = world();
+    GLuint texture = 0, depthStencil = 0, framebuffer = 0;
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, W, H);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    Renderer::getInstance().getStateCache().invalidate();
+    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
+    tjhandle tj = tjInitCompress();
+    GLFrameDrawer drawer;
+    drawer.setClearColor(Color4F(0, 0, 0, 0));
+    for (auto _ : state) {
+        drawer.drawFrame(w.scene());
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        unsigned char* jpeg = nullptr;
+        unsigned long size = 0;
+        if (tjCompress2(tj, pixels.data(), W, 0, H, TJPF_RGBA, &jpeg, &size, TJSAMP_420, QUALITY, 0) != 0)
+            state.SkipWithError("tjCompress2 failed");
+        benchmark::DoNotOptimize(jpeg);
+        tjFree(jpeg);
+    }
+    tjDestroy(tj);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depthStencil);
+    glDeleteTextures(1, &texture);
+}
+
 BENCHMARK(BM_CaptureAndSaveJpeg)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadBackAndCompress)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawReadBackAndCompress)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -169,6 +215,23 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::printf("photo written to %s\n", world().folder().c_str());
-    return bench::runAndCompare(argc, argv, "capture + JPEG save of a 1536 x 2048 frame",
-                                "BM_CaptureAndSaveJpeg", "BM_ReadBackAndCompress", 1.25);
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double ours = reporter.time("BM_CaptureAndSaveJpeg");
+    double bare = reporter.time("BM_ReadBackAndCompress");
+    double drawn = reporter.time("BM_DrawReadBackAndCompress");
+    if (ours <= 0 || bare <= 0 || drawn <= 0) {
+        std::printf("capture: missing measurements\n");
+        return 1;
+    }
+    // The capture has to draw its node again; the second line counts that drawing on both sides.
+    std::printf(
+        "capture + JPEG save of a 1536 x 2048 frame vs its bare read-back + tjCompress2: ours %.1f ms, "
+        "peer %.1f ms, ratio %.2f (goal <= 1.25) %s\n",
+        ours / 1e6, bare / 1e6, ours / bare, ours / bare <= 1.25 ? "ok" : "MISSED");
+    std::printf(
+        "  the same vs drawing the frame off-screen + read-back + tjCompress2: peer %.1f ms, ratio %.2f\n",
+        drawn / 1e6, ours / drawn);
+    return ours / bare <= 1.25 ? 0 : 1;
 }
