@@ -9,6 +9,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "framework/nodes/ZKLayer.h"
 #include "tests/framework/capture/CaptureFixture.h"
 
 using namespace engine;
@@ -49,6 +50,14 @@ Stage makeStage(Texture2D* texture) {
     stage.picture->setAnchorPoint(Vec2(0, 0));
     stage.picture->setPosition(Vec2(Director::getInstance().getVisibleOrigin().x + 20, 30));
     stage.layer->addChild(stage.picture);
+    // A clipped layer: during a capture it keeps the scissor rectangle of the last frame on screen.
+    ZKLayer* clipped = ZKLayer::create();
+    clipped->setClipArea(Rect(Director::getInstance().getVisibleOrigin().x + 200, 300, 120, 90), false);
+    Sprite* big = Sprite::createWithTexture(texture);
+    big->setScale(6);
+    big->setPosition(Vec2(Director::getInstance().getVisibleOrigin().x + 260, 340));
+    clipped->addChild(big);
+    stage.layer->addChild(clipped);
     stage.scene->addChild(stage.layer);
     return stage;
 }
