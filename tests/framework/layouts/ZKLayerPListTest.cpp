@@ -239,7 +239,7 @@ TEST_F(ZKLayerPListTest, LazyLoadingReadsOnlyVisiblePicturesLater) {
 
 TEST_F(ZKLayerPListTest, AsynchronousLoadingArrivesOnALaterFrame) {
     std::string file = layout("async.plist", subSprites(entry("x", text("filename", "x.png"))));
-    ZKLayerPList* layout = ZKLayerPList::create(file.c_str(), true);
+    RefPtr<ZKLayerPList> layout = ZKLayerPList::create(file.c_str(), true);  // it outlives the frame
     ASSERT_NE(layout, nullptr);
     layout->loadVisibleSpriteTexture(true);
     ZKSprite* x = layout->getSubSpriteByKey("x");
