@@ -6,6 +6,9 @@
 #ifndef FROSTBUD_STORE_PAGE_URL
 #define FROSTBUD_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=zk.frostbud"
 #endif
+#ifndef FROSTBUD_MAKER_APPS_URL
+#define FROSTBUD_MAKER_APPS_URL "https://play.google.com/store/apps/developer?id=Frostbud"
+#endif
 
 namespace settings {
 
@@ -17,5 +20,7 @@ inline constexpr const char* AD_NETWORK_APP_ID = "7d3f0b9e61c28af";
 inline constexpr const char* SOCIAL_APP_ID = "730295146038817";
 /// The application's store page, offered by the rating prompt.
 inline constexpr const char* STORE_PAGE_URL = FROSTBUD_STORE_PAGE_URL;
+/// The maker's list of apps in the store (more-games dialog, e-mail text).
+inline constexpr const char* MAKER_APPS_URL = FROSTBUD_MAKER_APPS_URL;
 
 }  // namespace settings
