@@ -17,6 +17,30 @@ using capture_test::writeBytes;
 
 namespace {
 
+/// Local time is UTC while it lives.
+class UtcClock {
+public:
+    UtcClock() {
+        const char* tz = std::getenv("TZ");
+        m_had = tz != nullptr;
+        if (tz) m_previous = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcClock() {
+        if (m_had) {
+            setenv("TZ", m_previous.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_previous;
+};
+
 bool isJpeg(const std::string& bytes) { return bytes.size() > 2 && bytes.compare(0, 2, "\xFF\xD8") == 0; }
 bool isPng(const std::string& bytes) { return bytes.size() > 8 && bytes.compare(1, 3, "PNG") == 0; }
 int pngColourType(const std::string& bytes) {
@@ -175,8 +199,7 @@ TEST_F(PhotoFiles, TheTemporaryScreenShotIsOverwrittenEachTime) {
 }
 
 TEST_F(PhotoFiles, TheSystemAlbumGetsANamedPhotoAndTheShellIsTold) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    UtcClock utc;
     captureSomething();
     ASSERT_TRUE(ZKUtils::saveLastScreenShotToSystemAlbum("Frostbud", true, false));
     // The test host's clock starts at 1,700,000,000,000 ms: 2023-11-14 22:13:20 UTC.
@@ -191,17 +214,14 @@ TEST_F(PhotoFiles, TheSystemAlbumGetsANamedPhotoAndTheShellIsTold) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1].code, 17);
     EXPECT_EQ(requests[2].code, 7);
-    unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(PhotoFiles, NamesAndLocalTime) {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    EXPECT_EQ(ZKUtils::getSystemYMDHMS(), "20231114221320");
-    EXPECT_EQ(ZKUtils::getSystemYMD(), "20231114");
-    unsetenv("TZ");
-    tzset();
+    {
+        UtcClock utc;
+        EXPECT_EQ(ZKUtils::getSystemYMDHMS(), "20231114221320");
+        EXPECT_EQ(ZKUtils::getSystemYMD(), "20231114");
+    }
 
     EXPECT_EQ(ZKUtils::createFileName("f", 7, 2), "f07.png");
     EXPECT_EQ(ZKUtils::createFileName("f", 7, 2, ".jpg"), "f07.jpg");
