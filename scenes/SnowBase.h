@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "framework/layouts/ZKLayerPList.h"
 #include "framework/nodes/ZKLayer.h"
+#include "uikit/PVPopupMenu.h"
+#include "uikit/PVSnapshotLayer.h"
 
 namespace engine {
 class Touch;
 }
-
-class PVPopupMenu;
-class PVSnapshotLayer;
-class ZKLayerPList;
 
 /// The base of the play scenes: the scene's layout from a property-list file, the pop-up menu of
 /// game buttons in the top-left corner and the photo preview. It turns button taps into the

@@ -2,8 +2,10 @@
 // frame at exactly 1/60 s on a manual clock, so a touch script replays identically every time.
 //
 //   frostbud-headless [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo]
-//                     [--resources DIR]
+//                     [--resources DIR] [--scene snowbase-test]
 //
+// --scene snowbase-test starts the game and then shows a plain scene on the game's scene base (its
+// pop-up menu, photo preview and share buttons over the layout "test/snowbase-test.plist").
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
 // A bad script line stops the run before it starts, naming the line, with exit code 2.
@@ -26,12 +28,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/Touch.h"
 #include "engine/input/TouchInput.h"
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "scenes/SnowBase.h"
 #include "shell/desktop/DemoScene.h"
 #include "shell/headless/EglContext.h"
 #include "shell/headless/script/TouchScript.h"
@@ -50,13 +55,33 @@ struct Options {
     std::string resources;
     int frames = 180;
     bool demo = false;
+    std::string scene;
+};
+
+/// The game's scene base with nothing of a scene's own: what every play scene shares.
+class SnowBaseTestScene : public SnowBase {
+public:
+    static Scene* scene() {
+        auto* layer = new SnowBaseTestScene();
+        if (!layer->init() || !layer->initWithPList("test/snowbase-test.plist")) {
+            layer->release();
+            return nullptr;
+        }
+        layer->autorelease();
+        Scene* scene = Scene::create();
+        scene->addChild(layer);
+        return scene;
+    }
+    void onLayerClick(const char* key, Touch*) override { log::info(TAG, "layout tap in %s", key); }
+    void onScreenShotBegin() override { log::info(TAG, "%s", "photo taken"); }
+    void onScreenShotEnded() override { log::info(TAG, "%s", "photo preview closed"); }
 };
 
 void usage(const char* argv0) {
-    std::fprintf(
-        stderr,
-        "usage: %s [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo] [--resources DIR]\n",
-        argv0);
+    std::fprintf(stderr,
+                 "usage: %s [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo] [--resources DIR]"
+                 " [--scene snowbase-test]\n",
+                 argv0);
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -78,6 +103,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (o.frames < 1) return false;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--scene" && hasValue) {
+            o.scene = argv[++i];
+            if (o.scene != "snowbase-test") return false;
         } else {
             return false;
         }
@@ -219,6 +247,14 @@ int main(int argc, char** argv) {
     } else {
         LibraryEntry::onLoad(&bridge);
         LibraryEntry::rendererInit(o.width, o.height);
+        if (!o.scene.empty()) {
+            Scene* scene = SnowBaseTestScene::scene();
+            if (!scene) {
+                std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
+                return 1;
+            }
+            director.replaceScene(scene);
+        }
     }
     director.setFrameDrawer(&drawer);
 
