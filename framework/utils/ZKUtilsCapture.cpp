@@ -137,8 +137,8 @@ Texture2D* ZKUtils::captureScreen(Node* node, const Rect& rect, bool toDevicePix
         sx = director.getOpenGLView()->getScaleX();
         sy = director.getOpenGLView()->getScaleY();
     }
-    int width = static_cast<int>(area.size.width * sx);
-    int height = static_cast<int>(area.size.height * sy);
+    int width = zkutils::truncate(area.size.width * sx);
+    int height = zkutils::truncate(area.size.height * sy);
     RefPtr<RenderTexture> target = width > 0 && height > 0 ? RenderTexture::create(width, height) : nullptr;
     if (!target) {
         log::warn(TAG, "captureScreen: no picture of %d x %d can be made; the last screenshot stays", width,
