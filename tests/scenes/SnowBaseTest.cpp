@@ -26,6 +26,7 @@ namespace {
 /// A play scene that writes down its hooks, with what it saw of the scene when each ran.
 class HookScene : public SnowBase {
 public:
+    static constexpr int OTHER_TAG = 4242;
     static HookScene* create(const char* file, bool withResetNextAndBack) {
         auto* scene = new HookScene();
         scene->m_extraButtons = withResetNextAndBack;
@@ -45,6 +46,7 @@ public:
         menu->setVerticalItemTags(column, 4);
         menu->addSpriteMenuItem("button/next.png", 700, 900, TAG_NEXT, 1, nullptr, nullptr, 0, -128);
         menu->addSpriteMenuItem("button/back.png", 600, 900, TAG_BACK, 1, nullptr, nullptr, 0, -128);
+        menu->addSpriteMenuItem("button/rate.png", 500, 900, OTHER_TAG, 1, nullptr, nullptr, 0, -128);
     }
 
     void resetCallBack() override {
@@ -288,6 +290,16 @@ TEST_F(SnowBaseTest, NextAndBackLeaveTheSceneOnceHoweverOftenTapped) {
         if (hook == "next" || hook == "last") changes.push_back(hook);
     EXPECT_EQ(changes, (std::vector<std::string>{"next", "last"}));
     EXPECT_FALSE(dynamic_cast<ZKSprite*>(item(layer, SnowBase::TAG_NEXT))->isEnabled());
+}
+
+TEST_F(SnowBaseTest, AnyOtherButtonOnlyClicks) {
+    HookScene* layer = show(true);
+    shell.clear();
+    audio.clearCalls();
+    tapItem(layer, HookScene::OTHER_TAG);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"sound/button.mp3"});
+    EXPECT_TRUE(shell.requests().empty());
+    EXPECT_TRUE(layer->hooks.empty());
 }
 
 TEST_F(SnowBaseTest, CameraShowsThePreviewWithAWatermarkAndCloseBringsTheMenuBack) {
