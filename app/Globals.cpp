@@ -2,3 +2,4 @@
 
 float TO_SCALE_WIDTH = 1.0f;
 float TO_SCALE_HEIGHT = 1.0f;
+int g_modelNo = 1;

@@ -5,3 +5,5 @@
 extern float TO_SCALE_WIDTH;
 /// Declared beside it; never changed or read.
 extern float TO_SCALE_HEIGHT;
+/// The snowman model the child picked, 1 to 4: the building scene reads "snow/model<N>/".
+extern int g_modelNo;

@@ -1,5 +1,6 @@
 // frostbud: the game in a desktop window.
-//   frostbud [--size WxH] [--demo] [--resources DIR]
+//   frostbud [--size WxH] [--demo] [--resources DIR] [--scene P001 [--model N]]
+// --scene P001 opens the building scene with snowman model N (1 to 4, default 1) after the start-up.
 // The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
 // second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
 // key, F1 the menu key. Minimising the window sends the game to the background.
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Globals.h"
 #include "app/LibraryEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -17,10 +19,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchInput.h"
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
+#include "scenes/P001.h"
 #include "shell/desktop/DemoScene.h"
 #include "shell/desktop/SdlMixerAudioEngine.h"
 #include "shell/desktop/SdlWindow.h"
@@ -39,6 +43,8 @@ struct Options {
     int width = 576, height = 768;
     bool demo = false;
     std::string resources;
+    std::string scene;
+    int model = 1;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,6 +59,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--resources" && hasValue) {
             o.resources = argv[++i];
+        } else if (a == "--scene" && hasValue) {
+            o.scene = argv[++i];
+            if (o.scene != "P001") return false;
+        } else if (a == "--model" && hasValue) {
+            char* end = nullptr;
+            const long model = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || model < 1 || model > 4) return false;
+            o.model = static_cast<int>(model);
         } else {
             return false;
         }
@@ -176,7 +190,8 @@ private:
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: %s [--size WxH] [--demo] [--resources DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--size WxH] [--demo] [--resources DIR] [--scene P001 [--model N]]\n",
+                     argv[0]);
         return 2;
     }
     shell::SdlWindow window;
@@ -201,6 +216,15 @@ int main(int argc, char** argv) {
     } else {
         LibraryEntry::onLoad(&bridge);
         LibraryEntry::rendererInit(window.getPixelWidth(), window.getPixelHeight());
+        if (!o.scene.empty()) {
+            g_modelNo = o.model;
+            Scene* scene = P001::scene();
+            if (!scene) {
+                std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
+                return 1;
+            }
+            director.replaceScene(scene);
+        }
     }
     director.setFrameDrawer(&drawer);
     log::info(TAG, "%d x %d pixels, sound on %s", window.getPixelWidth(), window.getPixelHeight(),

@@ -2,10 +2,11 @@
 // frame at exactly 1/60 s on a manual clock, so a touch script replays identically every time.
 //
 //   frostbud-headless [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo]
-//                     [--resources DIR] [--scene snowbase-test]
+//                     [--resources DIR] [--scene snowbase-test | --scene P001 [--model N]]
 //
 // --scene snowbase-test starts the game and then shows a plain scene on the game's scene base (its
 // pop-up menu, photo preview and share buttons over the layout "test/snowbase-test.plist").
+// --scene P001 starts the game and then the building scene with snowman model N (1 to 4, default 1).
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
 // A bad script line stops the run before it starts, naming the line, with exit code 2.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Globals.h"
 #include "app/LibraryEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -36,6 +38,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "scenes/P001.h"
 #include "scenes/SnowBase.h"
 #include "shell/desktop/DemoScene.h"
 #include "shell/headless/EglContext.h"
@@ -56,6 +59,7 @@ struct Options {
     int frames = 180;
     bool demo = false;
     std::string scene;
+    int model = 1;
 };
 
 /// The game's scene base with nothing of a scene's own: what every play scene shares.
@@ -80,7 +84,7 @@ public:
 void usage(const char* argv0) {
     std::fprintf(stderr,
                  "usage: %s [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo] [--resources DIR]"
-                 " [--scene snowbase-test]\n",
+                 " [--scene snowbase-test | --scene P001 [--model N]]\n",
                  argv0);
 }
 
@@ -105,7 +109,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--scene" && hasValue) {
             o.scene = argv[++i];
-            if (o.scene != "snowbase-test") return false;
+            if (o.scene != "snowbase-test" && o.scene != "P001") return false;
+        } else if (a == "--model" && hasValue) {
+            char* end = nullptr;
+            const long model = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || model < 1 || model > 4) return false;
+            o.model = static_cast<int>(model);
         } else {
             return false;
         }
@@ -248,7 +257,8 @@ int main(int argc, char** argv) {
         LibraryEntry::onLoad(&bridge);
         LibraryEntry::rendererInit(o.width, o.height);
         if (!o.scene.empty()) {
-            Scene* scene = SnowBaseTestScene::scene();
+            g_modelNo = o.model;
+            Scene* scene = o.scene == "P001" ? P001::scene() : SnowBaseTestScene::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 return 1;
