@@ -52,6 +52,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* texture = find(key)) return texture;
     RefPtr<Image> image = Image::load(key);
     if (!image) return nullptr;
+    image->premultiply();  // in place: this image is only the upload's source, not kept
     RefPtr<Texture2D> texture(new Texture2D());
     texture->release();
     if (!texture->initWithImage(image.get())) return nullptr;
@@ -111,7 +112,11 @@ void TextureCache::loaderLoop() {
         m_toDecode.pop_front();
         m_loaderBusy = true;
         lock.unlock();
-        if (!request->cached && !request->path.empty()) request->image = Image::load(request->path);
+        if (!request->cached && !request->path.empty()) {
+            request->image = Image::load(request->path);
+            // Premultiplying here keeps that pass off the GL thread.
+            if (request->image) request->image->premultiply();
+        }
         lock.lock();
         m_decoded.push_back(std::move(request));
         m_loaderBusy = false;
