@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     if (ours == reporter.medians.end() || peer == reporter.medians.end()) return 0;  // filtered out
     double ratio = ours->second / peer->second;
     std::fflush(stdout);
-    std::printf("plist reader %.3f ms, pugixml %.3f ms, ratio %.2f (goal <= %.2f)\n", ours->second,
-                peer->second, ratio, GOAL);
-    return 0;
+    std::printf("plist reader %.3f ms, pugixml %.3f ms, ratio %.2f (goal <= %.2f) %s\n", ours->second,
+                peer->second, ratio, GOAL, ratio <= GOAL ? "ok" : "MISSED");
+    return ratio <= GOAL ? 0 : 1;  // ./bench reports a missed goal
 }
