@@ -9,25 +9,14 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform_test {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+/// A fresh temporary folder for the test, removed with everything in it.
+class TempFolder : public testing_host::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frostbud-platform-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+    TempFolder() : testing_host::TempFolder("frostbud-platform") {}
 };
 
 inline void writeFile(const std::string& path, const std::string& content) {

@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "tests/framework/nodes/NodesTestSupport.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TempFolder.h"
 
 namespace nodes_test {
 
@@ -21,8 +22,7 @@ class PictureTest : public SceneTest {
 protected:
     explicit PictureTest(engine::Size frame = engine::Size(768, 1024)) : SceneTest(frame) {
         testing_gl::sharedContext(64, 64);
-        std::string pattern = (std::filesystem::temp_directory_path() / "frostbud-nodes-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        m_folder = m_temp.path();
         std::filesystem::create_directories(m_folder + "/base");
         picture("base/none.png", 1, 1, {0, 0, 0, 0});
         picture("base/frameleft.png", 3, 3, {255, 255, 255, 255});
@@ -42,8 +42,6 @@ protected:
         engine::AutoreleasePool::getInstance().drain();
         cache.removeAllTextures();
         engine::FileUtils::getInstance().setSearchPaths(m_previousRoots);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     void picture(const std::string& name, int w, int h, engine::Color4B color) {
@@ -62,6 +60,7 @@ protected:
     const std::string& folder() const { return m_folder; }
 
 private:
+    testing_host::TempFolder m_temp{"frostbud-nodes"};
     std::string m_folder;
     std::vector<std::string> m_previousRoots;
 };

@@ -11,26 +11,15 @@
 #include "engine/platform/UserDefaults.h"
 #include "framework/utils/ZKUtils.h"
 #include "shell/recording/RecordingShell.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace zkutils_test {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+/// A fresh temporary folder for the test, removed with everything in it.
+class TempFolder : public testing_host::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frostbud-zk-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
+    TempFolder() : testing_host::TempFolder("frostbud-zk") {}
 };
 
 /// Everything the bridge and the sound manager touch, fresh for each test: the fixed-step host,
