@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,33 @@ TEST_F(P001Test, SmoothingStepsAtMostEveryHundredMillisecondsAndTheFortyFirstFin
     ASSERT_NE(next, nullptr);
     ASSERT_FALSE(next->getChildren().empty());
     EXPECT_NE(dynamic_cast<P006Placeholder*>(next->getChildren().front()), nullptr);
+}
+
+TEST_F(P001Test, RandomTouchesAndDragsNeverBreakTheScene) {
+    P001* layer = show(2);
+    std::mt19937 random(20261222);
+    std::uniform_real_distribution<float> x(0, 768), y(0, 1024);
+    std::uniform_int_distribution<int> steps(0, 8), fingers(0, 1);
+    int furthest = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int finger = fingers(random);
+        Vec2 at(x(random), y(random));
+        host.touchDown(finger, at);
+        for (int n = steps(random); n > 0; --n) {
+            at = at + Vec2(x(random) - 384, y(random) - 512) * 0.1f;
+            host.touchMove(finger, at);
+            host.frame();
+        }
+        host.touchUp(finger, at);
+        host.frame();
+        if (Director::getInstance().getRunningScene() != scene) break;  // played through by chance
+        const int stage = layer->getSmoothLayer()  ? 6
+                          : layer->getTrashLayer() ? 5
+                          : layer->getHeadLayer()  ? 2
+                                                   : 1;
+        furthest = std::max(furthest, stage);
+    }
+    EXPECT_GE(furthest, 2) << "random drags shovel the body sooner or later";
 }
 
 }  // namespace
