@@ -1,7 +1,8 @@
 #!/bin/sh
-# Plays the building scene through for each snowman model in the headless runner and checks what it
-# leaves behind: a screenshot of every stage, the sounds of every stage in the right numbers, and
-# the fade into the next scene.
+# Plays the building scene through for each snowman model on a 3:4 and a 9:16 frame in the headless
+# runner and checks what it leaves behind: a screenshot of every stage, the sounds of every stage in
+# the right numbers, and the fade into the next scene. The script is written for 768 x 1024; on the
+# 9:16 frame the layout is scaled by 0.75 about the bottom centre (x = 384), and so are its points.
 # usage: p001-play-run.sh HEADLESS SCRIPT OUT
 set -eu
 headless=$1 script=$2 out=$3
@@ -10,25 +11,36 @@ fail() {
     exit 1
 }
 count() { grep -c "^playEffect sound/effect/$1.mp3" "$2" || true; }
-for model in 1 2 3 4; do
-    dir=$out/model$model
+mkdir -p "$out"
+awk -v s=0.75 '
+    function x(v) { return 384 + (v - 384) * s }
+    function y(v) { return v * s }
+    $1 == "down" || $1 == "move" { print $1, $2, x($3), y($4); next }
+    $1 == "drag" { print $1, x($2), y($3), x($4), y($5), $6; next }
+    { print }' "$script" > "$out/p001-play-tall.script"
+for run in 1 2 3 4 1:tall 2:tall 3:tall 4:tall; do
+    model=${run%%:*}
+    if [ "$run" = "$model" ]; then
+        size=768x1024 play=$script dir=$out/model$model
+    else
+        size=1080x1920 play=$out/p001-play-tall.script dir=$out/model$model-tall
+    fi
     rm -rf "$dir"
-    mkdir -p "$out"
-    "$headless" --scene P001 --model "$model" --size 768x1024 --script "$script" --out "$dir" > "$dir.log" 2>&1 || {
+    "$headless" --scene P001 --model "$model" --size "$size" --script "$play" --out "$dir" > "$dir.log" 2>&1 || {
         cat "$dir.log"
         exit 1
     }
     for shot in 0-start 1-first-stroke 2-body-done 3-head-made 4-can-in 5-tidied 6-smoothing 7-smooth 8-next-scene; do
-        [ -s "$dir/$shot.png" ] || fail "model $model: no screenshot $shot"
+        [ -s "$dir/$shot.png" ] || fail "$run ($size): no screenshot $shot"
     done
     audio=$dir/audio.txt
     for expect in shovel_hold:5 shovel_snow:5 snow_head:1 snow_all:1 can_move:1 tree_move:7 can_in2:7 snow_all2:1 nice:1; do
         name=${expect%%:*} want=${expect#*:}
         got=$(count "$name" "$audio")
-        [ "$got" = "$want" ] || fail "model $model: $name played $got times, not $want"
+        [ "$got" = "$want" ] || fail "$run ($size): $name played $got times, not $want"
     done
     rubs=$(count snow_rub "$audio")
-    [ "$rubs" -ge 5 ] || fail "model $model: snow_rub played only $rubs times"
-    grep -q "the decoration scene is not there yet" "$dir.log" || fail "model $model: the next scene was not reached"
+    [ "$rubs" -ge 5 ] || fail "$run ($size): snow_rub played only $rubs times"
+    grep -q "the decoration scene is not there yet" "$dir.log" || fail "$run ($size): the next scene was not reached"
 done
-echo "p001-play-run: four models played through; screenshots in $out"
+echo "p001-play-run: four models played through on 768 x 1024 and 1080 x 1920; screenshots in $out"
