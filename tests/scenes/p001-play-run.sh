@@ -3,9 +3,11 @@
 # runner and checks what it leaves behind: a screenshot of every stage, the sounds of every stage in
 # the right numbers, and the fade into the next scene. The script is written for 768 x 1024; on the
 # 9:16 frame the layout is scaled by 0.75 about the bottom centre (x = 384), and so are its points.
-# usage: p001-play-run.sh HEADLESS SCRIPT OUT
+# With CHECKER (p001_golden_check), model 1's 768 x 1024 screenshots are compared, shrunk, with the
+# goldens in tests/scenes/golden/; FROSTBUD_UPDATE_GOLDENS=1 rewrites them.
+# usage: p001-play-run.sh HEADLESS SCRIPT OUT [CHECKER]
 set -eu
-headless=$1 script=$2 out=$3
+headless=$1 script=$2 out=$3 checker=${4:-}
 fail() {
     echo "p001-play-run: $*" >&2
     exit 1
@@ -42,5 +44,8 @@ for run in 1 2 3 4 1:tall 2:tall 3:tall 4:tall; do
     rubs=$(count snow_rub "$audio")
     [ "$rubs" -ge 5 ] || fail "$run ($size): snow_rub played only $rubs times"
     grep -q "the decoration scene is not there yet" "$dir.log" || fail "$run ($size): the next scene was not reached"
+    if [ -n "$checker" ] && [ "$run" = 1 ]; then
+        "$checker" "$dir" p001-model1 || fail "$run ($size): screenshots differ from the goldens"
+    fi
 done
 echo "p001-play-run: four models played through on 768 x 1024 and 1080 x 1920; screenshots in $out"
