@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 namespace shell {
 namespace {
@@ -18,24 +19,6 @@ pthread_once_t s_detachOnce = PTHREAD_ONCE_INIT;
 void detachThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
 
 void makeDetachKey() { pthread_key_create(&s_detachKey, detachThread); }
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 constexpr uint32_t REPLACEMENT = 0xFFFD;
 
@@ -189,7 +172,7 @@ std::string JniShell::fromJava(JNIEnv* env, jstring text) {
         } else if (c >= 0xD800 && c < 0xE000) {
             c = REPLACEMENT;  // a lone surrogate
         }
-        appendUtf8(out, c);
+        engine::appendUtf8(out, c);
     }
     env->ReleaseStringChars(text, units);
     return out;
