@@ -1,0 +1,274 @@
+#!/bin/sh
+# Plays the building scene through in the real window with the mouse (xdotool) and keeps a
+# screenshot of every stage (ImageMagick's import), then checks that the next scene was reached.
+#   p001-window-play.sh FROSTBUD OUTDIR [MODEL]
+# Without a display it starts itself under xvfb-run. Points below are window pixels of a
+# 768 x 1024 window (origin top-left).
+#
+# A gesture made while the scene is still animating is ignored by the scene, and a loaded machine
+# can stretch any fixed wait, so every gesture is checked and repeated when it did not take:
+# the game plays to SDL's disk audio driver, and the sound that an accepted gesture makes shows
+# up in that file (nothing else in this scene makes a sound on its own). The smoothing stage is
+# followed by the rubbing mittens, which are the only red on the screen then.
+set -eu
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x1280x24" "$0" "$@"
+fi
+program=$1
+out=$2
+model=${3:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+layout=$here/../../../assets/snow/P001/P001.plist
+log=$out/frostbud.log
+sound=$out/sound.raw
+rm -rf "$out" && mkdir -p "$out"
+
+fail() {
+    echo "p001-window-play (model $model): $*" >&2
+    echo "--- last lines of $log:" >&2
+    grep -v "cannot load effect\|^ALSA" "$log" | tail -n 20 >&2 || true
+    exit 1
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the game has stopped during $1"; }
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$program" --scene P001 --model "$model" --size 768x1024 \
+    >"$log" 2>&1 &
+pid=$!
+rubber=""
+trap 'kill $rubber $pid 2>/dev/null || true' EXIT
+
+wid=""
+for _ in $(seq 1 100); do
+    wid=$(xdotool search --name Frostbud 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.2
+done
+[ -n "$wid" ] || fail "no window appeared"
+
+# wait_log TEXT SECONDS
+wait_log() {
+    end=$(($(now_ms) + $2 * 1000))
+    until grep -q "$1" "$log"; do
+        alive "the wait for \"$1\""
+        [ "$(now_ms)" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# Sound: a mark is a byte offset into the disk audio file; heard MARK SECONDS waits for a sample
+# louder than silence after it.
+mark() {
+    size=$(stat -c %s "$sound" 2>/dev/null || echo 0)
+    echo $((size / 4 * 4))
+}
+peak_since() {
+    tail -c +$(($1 + 1)) "$sound" | od -An -td2 -v |
+        awk '{ for (i = 1; i <= NF; i++) { v = $i < 0 ? -$i : $i; if (v > m) m = v } } END { print m + 0 }'
+}
+heard() {
+    end=$(($(now_ms) + $(awk -v s="$2" 'BEGIN { printf "%d", s * 1000 }')))
+    while [ "$(peak_since "$1")" -le 1000 ]; do
+        [ "$(now_ms)" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+shot() {
+    alive "the shot $1"
+    import -window "$wid" "$out/$1.png" || fail "cannot take the shot $1"
+    echo "shot $out/$1.png"
+}
+
+# The share of strongly red pixels around each rubbing mitten of the smoothing stage, as two
+# numbers (in 0..1) for the left and the right one.
+mittens() {
+    import -window "$wid" "$out/probe.png" || return 1
+    convert "$out/probe.png" \( -clone 0 -crop 125x190+250+530 \) \( -clone 0 -crop 125x190+455+530 \) \
+        -delete 0 +repage +append -fx 'r - max(g, b) > 0.3' -crop 125x190 +repage -format '%[fx:mean] ' info:
+}
+# mittens_are shown|gone: both seen, or neither
+mittens_are() {
+    shares=$(mittens) || return 1
+    awk -v want="$1" -v shares="$shares" 'BEGIN {
+        if (split(shares, s, " ") != 2) exit 1
+        exit !(want == "shown" ? s[1] > 0.03 && s[2] > 0.03 : s[1] < 0.01 && s[2] < 0.01)
+    }'
+}
+
+at() { xdotool mousemove --window "$wid" "$1" "$2"; }
+# glide X0 Y0 X1 Y1 STEPS: the held mouse moves in even steps, a few frames apart
+glide() {
+    i=1
+    while [ "$i" -le "$5" ]; do
+        at $(($1 + ($3 - $1) * i / $5)) $(($2 + ($4 - $2) * i / $5))
+        sleep 0.03
+        i=$((i + 1))
+    done
+}
+drag() {
+    at "$1" "$2"
+    xdotool mousedown 1
+    sleep 0.05
+    glide "$@"
+    xdotool mouseup 1
+}
+
+wait_log "onEnterTransitionDidFinish" 20 || fail "the building scene did not start"
+sleep 1
+shot 0-start
+
+# Stage 1: five downward strokes on the shovel. A stroke answers at once with "shovel_hold"; the
+# shovel takes 1.6 s to come back, and a drag before that is ignored.
+stroke=1
+while [ "$stroke" -le 5 ]; do
+    tries=0
+    while :; do
+        alive "stroke $stroke"
+        before=$(mark)
+        drag 594 504 594 604 10
+        heard "$before" 1 && break
+        tries=$((tries + 1))
+        [ "$tries" -lt 8 ] || fail "stroke $stroke was never taken"
+        echo "stroke $stroke not taken yet; again"
+        sleep 0.5
+    done
+    if [ "$stroke" = 1 ]; then
+        sleep 1.7
+        shot 1-first-stroke
+        sleep 0.2
+    else
+        sleep 1.9
+    fi
+    stroke=$((stroke + 1))
+done
+sleep 1
+shot 2-body-done
+
+# Stage 2: rubbing grows the head by 0.1 of scale a rub (a rub takes 0.8 s) from its scale in the
+# layout until it reaches 0.65.
+start=$(awk '/<key>head<\/key>/ { h = 1 } h && /<key>scale<\/key>/ { gsub(/.*<string>|<\/string>.*/, ""); print; exit }' "$layout")
+[ -n "$start" ] || fail "no starting scale of the head in $layout"
+rubs=$(awk -v s="$start" 'BEGIN { n = 0; while (s + 0.1 * n < 0.65 - 1e-4) n++; print n }')
+rubbed=0 tries=0
+while [ "$rubbed" -lt "$rubs" ]; do
+    alive "rub $((rubbed + 1))"
+    before=$(mark)
+    drag 200 784 230 784 5
+    if heard "$before" 1; then
+        rubbed=$((rubbed + 1))
+        sleep 1
+    else
+        tries=$((tries + 1))
+        [ "$tries" -lt 10 ] || fail "only $rubbed of $rubs rubs were taken"
+        echo "rub $((rubbed + 1)) not taken yet; again"
+        sleep 0.4
+    fi
+done
+# The head is made 0.8 s after the last rub began; the gloves then show the way to the body.
+sleep 0.5
+shot 3-head-made
+
+# Stage 3: drag the head onto the body. It can be picked up ("snow_head") once the gloves have
+# shown the way; entering the target area places it ("snow_all").
+tries=0
+while :; do
+    alive "the head drag"
+    tries=$((tries + 1))
+    [ "$tries" -le 8 ] || fail "the head was never put on the body"
+    before=$(mark)
+    at 200 784
+    xdotool mousedown 1
+    if ! heard "$before" 1.2; then
+        echo "the head cannot be picked up yet; again"
+        xdotool mouseup 1
+        sleep 0.5
+        continue
+    fi
+    sleep 0.4
+    before=$(mark)
+    glide 200 784 614 384 20
+    xdotool mouseup 1
+    heard "$before" 1 && break
+    echo "the head was not placed; again"
+    sleep 0.8
+done
+sleep 0.6
+before=$(mark)
+sleep 1.2
+shot 4-head-on
+
+# Stages 4 and 5: the head settles and the can slides in ("can_move"); then every stick and leaf
+# goes into the can. A piece that misses slides back, and a drag on an empty place does nothing,
+# so a round that leaves a piece behind is simply played again.
+heard "$before" 6 || fail "the can never came"
+sleep 0.8
+shot 5-can-in
+round=0
+while :; do
+    alive "tidying"
+    round=$((round + 1))
+    [ "$round" -le 3 ] || fail "the sticks and leaves were not all thrown away"
+    for piece in 650,357 415,289 528,369 620,899 330,924 715,979 470,969; do
+        drag "${piece%,*}" "${piece#*,}" 149 619 10
+        sleep 0.6
+    done
+    end=$(($(now_ms) + 8000))
+    until mittens_are shown; do
+        if [ "$(now_ms)" -ge "$end" ]; then
+            echo "a piece is left; the round again"
+            continue 2
+        fi
+        sleep 0.3
+    done
+    break
+done
+sleep 0.4
+shot 6-tidied
+
+# Stage 6: rubbing the snowman, one step per 100 ms at most, forty-one steps. The rubbing goes on
+# in the background while the mittens are watched: they go away when the snowman is smooth, one
+# second before the fade into the next scene starts.
+before=$(mark)
+at 414 724
+xdotool mousedown 1
+(
+    x=408
+    for _ in $(seq 1 300); do
+        at "$x" 724
+        x=$((828 - x))
+        sleep 0.15
+    done
+) &
+rubber=$!
+sleep 2.5
+heard "$before" 0.1 || fail "rubbing the snowman made no sound"
+mittens_are shown || fail "the snowman was smooth after only 2.5 s of rubbing"
+shot 7-smoothing
+end=$(($(now_ms) + 40000))
+until mittens_are gone; do
+    alive "smoothing"
+    [ "$(now_ms)" -lt "$end" ] || fail "the snowman never became smooth"
+done
+cp "$out/probe.png" "$out/8-smooth.png"
+echo "shot $out/8-smooth.png"
+kill "$rubber" 2>/dev/null || true
+wait "$rubber" 2>/dev/null || true
+rubber=""
+xdotool mouseup 1
+
+wait_log "the decoration scene is not there yet" 10 || fail "the next scene was not reached"
+sleep 0.5
+shot 9-next-scene
+rm -f "$out/probe.png"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+trap - EXIT
+for name in 0-start 1-first-stroke 2-body-done 3-head-made 4-head-on 5-can-in 6-tidied 7-smoothing 8-smooth \
+    9-next-scene; do
+    [ -s "$out/$name.png" ] || fail "no screenshot $name"
+done
+# The placeholder of the next scene is a plain pale screen with one line of text.
+bright=$(convert "$out/9-next-scene.png" -colorspace Gray -format '%[fx:mean]' info:)
+awk -v b="$bright" 'BEGIN { exit !(b > 0.85) }' || fail "the last shot is not the next scene (brightness $bright)"
+echo "p001-window-play (model $model): played through; screenshots in $out"
