@@ -1,6 +1,7 @@
 // A photo of a full 1536 x 2048 device-pixel frame saved as JPEG: the framework's capture (the scene
-// drawn once more into an off-screen picture, read back, turned upright, held as the last screenshot
-// with its texture) plus its JPEG save, against the bare read-back of the same frame from the screen
+// drawn once more into an off-screen picture, read back, held as the last screenshot with that picture
+// as its texture) plus its JPEG save (encoded in bands on several threads, written through a temporary
+// file and synced), against the bare read-back of the same frame from the screen
 // plus tjCompress2 at the same quality and subsampling (q90, 4:2:0) with nothing written. Both in this
 // one run, on Mesa's software renderer.
 #include <GLES2/gl2.h>

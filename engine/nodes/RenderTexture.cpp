@@ -28,7 +28,7 @@ RenderTexture::~RenderTexture() {
     safeRelease(m_sprite);
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height) {
+bool RenderTexture::initWithWidthAndHeight(int width, int height, bool clearNow) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
@@ -76,7 +76,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     assignRetained(m_sprite, sprite);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
-    clear(0, 0, 0, 0);  // a new texture's content is undefined until written
+    if (clearNow) clear(0, 0, 0, 0);  // a new texture's content is undefined until written
     return true;
 }
 
@@ -92,7 +92,12 @@ void RenderTexture::begin() {
     m_saved.push_back(saved);
     r.disableScissor();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    r.setPixelView(m_width, m_height);
+    r.setPixelView(m_width, m_height, m_upsideDown);
+}
+
+void RenderTexture::setUpsideDown(bool upsideDown) {
+    m_upsideDown = upsideDown;
+    if (m_sprite) m_sprite->setScaleY(upsideDown ? 1 : -1);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -130,7 +135,7 @@ void RenderTexture::drawNode(Node* node) {
 
 RefPtr<Image> RenderTexture::readImage(bool upright) {
     if (!m_framebuffer) return nullptr;
-    RefPtr<Image> image = Image::make(m_width, m_height, nullptr, true);
+    RefPtr<Image> image = Image::allocate(m_width, m_height, true);
     if (!image) return nullptr;
     Renderer::getInstance().flush();
     GLint previous = 0;
@@ -139,7 +144,7 @@ RefPtr<Image> RenderTexture::readImage(bool upright) {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (upright) image->flipVertical();
+    if (upright && !m_upsideDown) image->flipVertical();
     return image;
 }
 

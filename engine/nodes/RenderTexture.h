@@ -23,7 +23,9 @@ class RenderTexture : public Node {
 public:
     /// Null (with a log line) for a size GL cannot make.
     static RenderTexture* create(int width, int height);
-    bool initWithWidthAndHeight(int width, int height);
+    /// Without `clearNow` the content is undefined until the caller's first `beginWithClear`: a clear
+    /// made while the texture is open for drawing is done in the same pass as the drawing.
+    bool initWithWidthAndHeight(int width, int height, bool clearNow = true);
     ~RenderTexture() override;
 
     void begin();
@@ -36,8 +38,14 @@ public:
     /// Draws the node (its whole visit) with only its own node-to-parent transform; open the texture first.
     void drawNode(Node* node);
 
+    /// Draws from now on with the picture's top in the texture's first row, the order of images in
+    /// memory: such a texture shows upright on a plain sprite and reads back upright without a flip
+    /// (the render texture's own sprite follows). What it holds already is not turned.
+    void setUpsideDown(bool upsideDown);
+    bool isUpsideDown() const { return m_upsideDown; }
+
     /// The pixels (premultiplied) as a new image: top row first when `upright`, else in the texture's
-    /// own bottom-up order.
+    /// own row order.
     RefPtr<Image> readImage(bool upright = true);
     /// Autoreleased form of `readImage`.
     Image* newImage(bool upright = true);
@@ -68,6 +76,7 @@ private:
     RefPtr<Texture2D> m_texture;
     Sprite* m_sprite = nullptr;  // retained
     std::vector<Saved> m_saved;
+    bool m_upsideDown = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/render/JpegEncoder.h"
 
 namespace engine {
 namespace {
@@ -142,7 +143,7 @@ bool writePngRows(FILE* file, int width, int height, const uint8_t* pixels, bool
 
 }  // namespace
 
-RefPtr<Image> Image::make(int width, int height, const uint8_t* pixels, bool premultiplied) {
+RefPtr<Image> Image::allocate(int width, int height, bool premultiplied) {
     if (!validSide(width) || !validSide(height)) {
         log::warn(TAG, "refusing an image of %d x %d", width, height);
         return nullptr;
@@ -152,11 +153,17 @@ RefPtr<Image> Image::make(int width, int height, const uint8_t* pixels, bool pre
     image->m_width = width;
     image->m_height = height;
     image->m_premultiplied = premultiplied;
-    size_t bytes = static_cast<size_t>(width) * height * 4;
+    image->m_pixels.resize(static_cast<size_t>(width) * height * 4);
+    return image;
+}
+
+RefPtr<Image> Image::make(int width, int height, const uint8_t* pixels, bool premultiplied) {
+    RefPtr<Image> image = allocate(width, height, premultiplied);
+    if (!image) return nullptr;
     if (pixels) {
-        image->m_pixels.assign(pixels, pixels + bytes);
+        std::memcpy(image->getData(), pixels, image->getDataSize());
     } else {
-        image->m_pixels.assign(bytes, 0);
+        std::memset(image->getData(), 0, image->getDataSize());
     }
     return image;
 }
@@ -197,7 +204,7 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
         }
         bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
         png.format = PNG_FORMAT_RGBA;
-        RefPtr<Image> image = make(static_cast<int>(png.width), static_cast<int>(png.height), nullptr, false);
+        RefPtr<Image> image = allocate(static_cast<int>(png.width), static_cast<int>(png.height), false);
         if (!image) {
             png_image_free(&png);
             return nullptr;
@@ -224,7 +231,7 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
             log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
         } else if (!validSide(width) || !validSide(height)) {
             log::warn(TAG, "cannot decode JPEG %s: %d x %d is out of range", name.c_str(), width, height);
-        } else if ((image = make(width, height, nullptr, false))) {
+        } else if ((image = allocate(width, height, false))) {
             // Warnings (a truncated or corrupt stream) count as failures: half a photo is not a photo.
             if (tjDecompress2(tj, data, static_cast<unsigned long>(size), image->getData(), width, 0, height,
                               TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
@@ -340,26 +347,19 @@ bool Image::savePng(const std::string& path, bool asRGB) const {
 }
 
 bool Image::saveJpeg(const std::string& path) const {
-    tjhandle tj = tjInitCompress();
-    if (!tj) {
-        log::warn(TAG, "cannot save %s: %s", path.c_str(), tjGetErrorStr2(nullptr));
+    std::vector<uint8_t> jpeg;
+    std::string error;
+    if (!JpegEncoder::encode(m_pixels.data(), m_width, m_height, 90, jpeg, error)) {
+        log::warn(TAG, "cannot save %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    unsigned char* jpeg = nullptr;
-    unsigned long jpegSize = 0;
-    bool ok = tjCompress2(tj, m_pixels.data(), m_width, 0, m_height, TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_420,
-                          90, 0) == 0;
-    if (!ok) log::warn(TAG, "cannot save %s: %s", path.c_str(), tjGetErrorStr2(tj));
-    tjDestroy(tj);
-    if (ok) {
-        AtomicFile file(path);
-        ok = file.get() && std::fwrite(jpeg, 1, jpegSize, file.get()) == jpegSize && file.commit();
-        if (!ok) {
-            log::warn(TAG, "cannot save %s: %s", path.c_str(),
-                      file.error().empty() ? std::strerror(errno) : file.error().c_str());
-        }
+    AtomicFile file(path);
+    bool ok =
+        file.get() && std::fwrite(jpeg.data(), 1, jpeg.size(), file.get()) == jpeg.size() && file.commit();
+    if (!ok) {
+        log::warn(TAG, "cannot save %s: %s", path.c_str(),
+                  file.error().empty() ? std::strerror(errno) : file.error().c_str());
     }
-    tjFree(jpeg);
     return ok;
 }
 

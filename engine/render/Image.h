@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -31,6 +33,9 @@ public:
     static RefPtr<Image> load(const std::string& path);
     static RefPtr<Image> decode(const uint8_t* data, size_t size, const std::string& nameForLog);
     static RefPtr<Image> make(int width, int height, const uint8_t* pixels, bool premultiplied);
+    /// A width × height image whose bytes are left as the allocator gives them, for callers that write
+    /// every pixel at once (decoders, read-backs): zeroing 4·width·height bytes first costs a full pass.
+    static RefPtr<Image> allocate(int width, int height, bool premultiplied);
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
@@ -59,6 +64,24 @@ public:
     RefPtr<Image> clone() const;
 
 private:
+    /// Leaves new elements uninitialised on resize; assign(n, value) still writes them.
+    template <typename T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     Image() = default;
     bool savePng(const std::string& path, bool asRGB) const;
     bool saveJpeg(const std::string& path) const;
@@ -67,7 +90,7 @@ private:
     int m_height = 0;
     bool m_hasAlpha = true;
     bool m_premultiplied = false;
-    std::vector<uint8_t> m_pixels;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> m_pixels;
 };
 
 }  // namespace engine

@@ -70,15 +70,27 @@ void Renderer::setSubmitInterval(size_t quads) {
     m_submitIntervalSet = true;
 }
 
-void Renderer::setView(const Rect& viewport, const Rect& design) {
+void Renderer::setView(const Rect& viewport, const Rect& design, bool upsideDown) {
     flush();
     detectDriver();
-    m_view = {viewport, design};
+    m_view = {viewport, design, upsideDown};
     glViewport(static_cast<GLint>(std::lround(viewport.origin.x)),
                static_cast<GLint>(std::lround(viewport.origin.y)),
                static_cast<GLsizei>(std::lround(viewport.size.width)),
                static_cast<GLsizei>(std::lround(viewport.size.height)));
-    m_projection = Mat4::ortho(design.getMinX(), design.getMaxX(), design.getMinY(), design.getMaxY());
+    m_projection = upsideDown
+                       ? Mat4::ortho(design.getMinX(), design.getMaxX(), design.getMaxY(), design.getMinY())
+                       : Mat4::ortho(design.getMinX(), design.getMaxX(), design.getMinY(), design.getMaxY());
+    if (m_scissorOn) applyScissor();
+}
+
+void Renderer::applyScissor() {
+    int y = m_scissor[1];
+    if (m_view.upsideDown) {
+        int top = static_cast<int>(std::lround(2 * m_view.viewport.origin.y + m_view.viewport.size.height));
+        y = top - (m_scissor[1] + m_scissor[3]);
+    }
+    m_state.setScissorRect(m_scissor[0], y, m_scissor[2], m_scissor[3]);
 }
 
 void Renderer::clear(const Color4F& color) {
@@ -181,7 +193,7 @@ void Renderer::enableScissor(int x, int y, int width, int height) {
     m_scissor[2] = width;
     m_scissor[3] = height;
     m_state.setScissorEnabled(true);
-    m_state.setScissorRect(x, y, width, height);
+    applyScissor();
 }
 
 void Renderer::disableScissor() {
@@ -220,10 +232,10 @@ void Renderer::recreateGLObjects() {
     m_driverDetected = false;  // the new context may come from another driver
     m_state.invalidate();
     GLProgramCache::getInstance().reloadAllPrograms();
-    setView(m_view.viewport, m_view.design);
+    setView(m_view.viewport, m_view.design, m_view.upsideDown);
     if (m_scissorOn) {
         m_state.setScissorEnabled(true);
-        m_state.setScissorRect(m_scissor[0], m_scissor[1], m_scissor[2], m_scissor[3]);
+        applyScissor();
     } else {
         m_state.setScissorEnabled(false);
     }

@@ -36,14 +36,17 @@ public:
     GLStateCache& getStateCache() { return m_state; }
 
     /// Where drawing lands: `viewport` in pixels of the current framebuffer shows `design` (in points).
+    /// `upsideDown` puts the design's top at the framebuffer's first row, the row order of pictures in
+    /// memory; scissor rectangles stay in the upright frame's pixels and are mirrored to match.
     struct View {
         Rect viewport;
         Rect design;
+        bool upsideDown = false;
     };
-    void setView(const Rect& viewportPixels, const Rect& designRect);
+    void setView(const Rect& viewportPixels, const Rect& designRect, bool upsideDown = false);
     /// A render target of width × height pixels: one point is one pixel, origin at the lower-left.
-    void setPixelView(int width, int height) {
-        setView(Rect(0, 0, float(width), float(height)), Rect(0, 0, float(width), float(height)));
+    void setPixelView(int width, int height, bool upsideDown = false) {
+        setView(Rect(0, 0, float(width), float(height)), Rect(0, 0, float(width), float(height)), upsideDown);
     }
     const View& getView() const { return m_view; }
     const Mat4& getProjection() const { return m_projection; }
@@ -90,6 +93,7 @@ private:
     bool prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads);
     bool ensureBuffers();
     void detectDriver();
+    void applyScissor();  // the current scissor rectangle to GL, mirrored for an upside-down view
 
     struct ScissorState {
         bool on;

@@ -78,6 +78,19 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     return texture.get();
 }
 
+Texture2D* TextureCache::addTexture(Texture2D* texture, Image* source, const std::string& key) {
+    if (key.empty()) {
+        log::warn(TAG, "cannot cache a texture under an empty key");
+        return nullptr;
+    }
+    if (Texture2D* existing = find(key)) return existing;
+    if (!texture) return nullptr;
+    texture->setSourceImage(source);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_textures[key] = texture;
+    return texture;
+}
+
 void TextureCache::addImageAsync(const std::string& path, Ref* target, TextureLoadFn callback) {
     auto request = std::make_unique<Request>();
     request->path = fullPathForFile(path);

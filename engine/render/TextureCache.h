@@ -38,6 +38,9 @@ public:
     /// Makes a texture of the image under `key`; when the key is taken, returns the texture already
     /// there (remove it first to replace it). The image is kept to rebuild the texture after a lost context.
     Texture2D* addImage(Image* image, const std::string& key);
+    /// Keeps a texture made elsewhere (a render texture's) under `key`, with the image of its pixels to
+    /// rebuild it from after a lost context; when the key is taken, returns the texture already there.
+    Texture2D* addTexture(Texture2D* texture, Image* source, const std::string& key);
 
     /// Decodes the file on the loader thread; the completion runs on the GL thread in a later
     /// `dispatchCompletions()`, exactly once, with null when the file could not be loaded, and never

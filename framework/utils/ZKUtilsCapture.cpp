@@ -139,7 +139,11 @@ Texture2D* ZKUtils::captureScreen(Node* node, const Rect& rect, bool toDevicePix
     }
     int width = zkutils::truncate(area.size.width * sx);
     int height = zkutils::truncate(area.size.height * sy);
-    RefPtr<RenderTexture> target = width > 0 && height > 0 ? RenderTexture::create(width, height) : nullptr;
+    // Not autoreleased: its framebuffer and depth buffer go as soon as the photo is taken, and its
+    // texture, kept as the photo's, is then held by the cache alone.
+    RefPtr<RenderTexture> target(new RenderTexture());
+    target->release();
+    if (width <= 0 || height <= 0 || !target->initWithWidthAndHeight(width, height, false)) target = nullptr;
     if (!target) {
         log::warn(TAG, "captureScreen: no picture of %d x %d can be made; the last screenshot stays", width,
                   height);
@@ -158,8 +162,11 @@ Texture2D* ZKUtils::captureScreen(Node* node, const Rect& rect, bool toDevicePix
         node->setPosition(Vec2(position.x - area.origin.x, position.y - area.origin.y));
     }
 
-    // A new render texture starts cleared to transparent black; a second clear would only cost a pass.
-    target->begin();
+    // Drawn with the picture's top in the first row, the texture is already the photo's texture and the
+    // read-back already upright: neither a flip nor a second upload of 4 bytes a pixel. Cleared once
+    // it is open, the clear costs no pass of its own.
+    target->setUpsideDown(true);
+    target->beginWithClear(0, 0, 0, 0);
     s_isCaptureScreen = true;
     target->drawNode(node);
     s_isCaptureScreen = false;
@@ -176,7 +183,8 @@ Texture2D* ZKUtils::captureScreen(Node* node, const Rect& rect, bool toDevicePix
         return nullptr;
     }
     releaseLastScreenShot();
-    return keepScreenShot(image);
+    s_lastImage = image;
+    return TextureCache::getInstance().addTexture(target->getTexture(), image.get(), SCREENSHOT_KEY);
 }
 
 Texture2D* ZKUtils::captureScreen(Node* node, bool toDevicePixels) {

@@ -112,6 +112,42 @@ TEST_F(RenderTextureTest, ItsOwnSpriteShowsItUprightAPlainSpriteUpsideDown) {
     EXPECT_EQ(shot->getPixel(48, 120), Color4B(0, 0, 0, 255));
 }
 
+// Upside down, the texture holds the picture top row first: a plain sprite shows it upright, it reads
+// back upright as it is, and a scissor given in upright pixels still cuts the same region.
+TEST_F(RenderTextureTest, UpsideDownHoldsThePictureInImageRowOrder) {
+    for (bool upsideDown : {false, true}) {
+        SCOPED_TRACE(upsideDown ? "upside down" : "bottom-up");
+        RefPtr<RenderTexture> rt = RenderTexture::create(64, 32);
+        rt->setUpsideDown(upsideDown);
+        EXPECT_EQ(rt->getSprite()->getScaleY(), upsideDown ? 1 : -1);
+        rt->begin();
+        rt->drawNode(LayerColor::create(RED, 64, 8));         // the bottom quarter
+        Renderer::getInstance().enableScissor(0, 24, 16, 8);  // the top-left corner, upright pixels
+        rt->drawNode(LayerColor::create(Color4B(0, 0, 255, 255), 64, 32));
+        Renderer::getInstance().disableScissor();
+        rt->end();
+
+        RefPtr<Image> upright = rt->readImage(true);
+        EXPECT_EQ(upright->getPixel(5, 30), RED);
+        EXPECT_EQ(upright->getPixel(5, 20), NONE);
+        EXPECT_EQ(upright->getPixel(5, 2), Color4B(0, 0, 255, 255));
+        EXPECT_EQ(upright->getPixel(20, 2), NONE);
+        RefPtr<Image> textureOrder = rt->readImage(false);
+        EXPECT_EQ(textureOrder->getPixel(5, upsideDown ? 30 : 1), RED);
+
+        Scene* scene = Scene::create();
+        Sprite* plain = Sprite::createWithTexture(rt->getTexture());
+        plain->setScale(12);  // 768 x 384 points, the lower part of the screen
+        plain->setPosition(Vec2(384, 192));
+        scene->addChild(plain);
+        show(scene);
+        RefPtr<Image> shot = screen.capture();  // 96 x 128, one eighth of the design
+        Color4B bottom = shot->getPixel(48, 126), top = shot->getPixel(48, 83);
+        EXPECT_EQ(upsideDown ? bottom : top, RED);
+        EXPECT_EQ(upsideDown ? top : bottom, Color4B(0, 0, 0, 255));
+    }
+}
+
 TEST_F(RenderTextureTest, RenderTextureDrawsIntoAnotherOne) {
     RenderTexture* inner = RenderTexture::create(4, 4);
     inner->clear(1, 0, 0, 1);

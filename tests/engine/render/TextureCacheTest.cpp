@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "GLFixture.h"
@@ -159,4 +160,36 @@ TEST_F(TextureCacheTest, RequestsMadeByACompletionWaitForTheNextDispatch) {
     cache.waitForLoader();
     cache.dispatchCompletions();
     EXPECT_EQ(inner, 1);
+}
+
+// A render texture's texture kept as a photo: held under its key like any other, and after a lost
+// context rebuilt from the image of its pixels, since nothing else could draw it again.
+TEST_F(TextureCacheTest, ATextureMadeElsewhereIsKeptAndRebuiltFromItsImage) {
+    RefPtr<Texture2D> drawn(new Texture2D());
+    drawn->release();
+    ASSERT_TRUE(drawn->initWithData(nullptr, 4, 4, true));
+    RefPtr<Image> pixels = Image::make(4, 4, nullptr, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) pixels->setPixel(x, y, {0, 200, 0, 255});
+    EXPECT_EQ(cache.addTexture(drawn.get(), pixels.get(), "_K_ZK_SC"), drawn.get());
+    EXPECT_EQ(cache.addTexture(nullptr, nullptr, "_K_ZK_SC"), drawn.get());  // the key is taken
+    {
+        LogCapture log;
+        EXPECT_EQ(cache.addTexture(drawn.get(), pixels.get(), ""), nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    EXPECT_EQ(drawn->getReferenceCount(), 2u);
+
+    cache.reloadAllTextures();
+    ASSERT_NE(drawn->getName(), 0u);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawn->getName(), 0);
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(2, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ(rgba[1], 200);
+    EXPECT_EQ(rgba[3], 255);
 }

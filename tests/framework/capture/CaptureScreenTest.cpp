@@ -207,6 +207,7 @@ TEST_F(CaptureTest, ARenderTextureBecomesTheLastScreenShotUpright) {
 TEST_F(CaptureTest, TheTextureComesBackAfterTheCacheDroppedIt) {
     Stage stage = makeStage(TextureCache::getInstance().addImage(gradient(8, 8).get(), "gradient"));
     ASSERT_NE(ZKUtils::captureScreen(stage.layer, false), nullptr);
+    AutoreleasePool::getInstance().drain();  // warnings are handled between frames
     TextureCache::getInstance().removeUnusedTextures();
     EXPECT_EQ(TextureCache::getInstance().textureForKey("_K_ZK_SC"), nullptr);
     Texture2D* again = ZKUtils::getLastScreenShotTexture();
