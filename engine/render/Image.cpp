@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,21 @@ std::string lowerExtension(const std::string& path) {
     std::string ext = path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
+}
+
+/// The reason a picture could not be read: into `whyNot` when the caller asked for it, else the log.
+void failure(std::string* whyNot, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void failure(std::string* whyNot, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (whyNot) {
+        *whyNot = text;
+    } else {
+        log::warn(TAG, "%s", text);
+    }
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
@@ -176,29 +192,30 @@ Image* Image::createWithRGBA(int width, int height, const uint8_t* pixels, bool 
     return image.get();
 }
 
-RefPtr<Image> Image::load(const std::string& path) {
+RefPtr<Image> Image::load(const std::string& path, std::string* whyNot) {
     std::vector<uint8_t> bytes;
     std::string error;
     if (!readWholeFile(path, bytes, error)) {
-        log::warn(TAG, "cannot read %s: %s", path.c_str(), error.c_str());
+        failure(whyNot, "cannot read %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return decode(bytes.data(), bytes.size(), path);
+    return decode(bytes.data(), bytes.size(), path, whyNot);
 }
 
-RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string& name) {
+RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string& name, std::string* whyNot) {
     static const uint8_t PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data && size >= 8 && std::memcmp(data, PNG_MAGIC, 8) == 0) {
         png_image png;
         std::memset(&png, 0, sizeof png);
         png.version = PNG_IMAGE_VERSION;
         if (!png_image_begin_read_from_memory(&png, data, size)) {
-            log::warn(TAG, "cannot decode PNG %s: %s", name.c_str(), png.message);
+            failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
             return nullptr;
         }
         if (!validSide(static_cast<int>(std::min<png_uint_32>(png.width, MAX_SIDE + 1))) ||
             !validSide(static_cast<int>(std::min<png_uint_32>(png.height, MAX_SIDE + 1)))) {
-            log::warn(TAG, "cannot decode PNG %s: %u x %u is too large", name.c_str(), png.width, png.height);
+            failure(whyNot, "cannot decode PNG %s: %u x %u is too large", name.c_str(), png.width,
+                    png.height);
             png_image_free(&png);
             return nullptr;
         }
@@ -210,7 +227,7 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
             return nullptr;
         }
         if (!png_image_finish_read(&png, nullptr, image->getData(), 0, nullptr)) {
-            log::warn(TAG, "cannot decode PNG %s: %s", name.c_str(), png.message);
+            failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
             png_image_free(&png);
             return nullptr;
         }
@@ -220,7 +237,7 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
     if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
         tjhandle tj = tjInitDecompress();
         if (!tj) {
-            log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(nullptr));
+            failure(whyNot, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(nullptr));
             return nullptr;
         }
         int width = 0, height = 0, subsampling = 0, colorspace = 0;
@@ -228,14 +245,14 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
         static_assert(sizeof(unsigned long) >= sizeof(size_t), "JPEG sizes pass as unsigned long");
         if (tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
                                 &colorspace) != 0) {
-            log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
+            failure(whyNot, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
         } else if (!validSide(width) || !validSide(height)) {
-            log::warn(TAG, "cannot decode JPEG %s: %d x %d is out of range", name.c_str(), width, height);
+            failure(whyNot, "cannot decode JPEG %s: %d x %d is out of range", name.c_str(), width, height);
         } else if ((image = allocate(width, height, false))) {
             // Warnings (a truncated or corrupt stream) count as failures: half a photo is not a photo.
             if (tjDecompress2(tj, data, static_cast<unsigned long>(size), image->getData(), width, 0, height,
                               TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {
-                log::warn(TAG, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
+                failure(whyNot, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
                 image = nullptr;
             } else {
                 image->m_hasAlpha = false;
@@ -244,7 +261,7 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
         tjDestroy(tj);
         return image;
     }
-    log::warn(TAG, "cannot decode %s: not a PNG or JPEG file", name.c_str());
+    failure(whyNot, "cannot decode %s: not a PNG or JPEG file", name.c_str());
     return nullptr;
 }
 

@@ -30,8 +30,10 @@ public:
     static Image* createWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied = false);
 
     /// The same decoders without the release pool, for the texture cache's loader thread.
-    static RefPtr<Image> load(const std::string& path);
-    static RefPtr<Image> decode(const uint8_t* data, size_t size, const std::string& nameForLog);
+    /// With `whyNot`, a failure's reason goes there instead of the log.
+    static RefPtr<Image> load(const std::string& path, std::string* whyNot = nullptr);
+    static RefPtr<Image> decode(const uint8_t* data, size_t size, const std::string& nameForLog,
+                                std::string* whyNot = nullptr);
     static RefPtr<Image> make(int width, int height, const uint8_t* pixels, bool premultiplied);
     /// A width × height image whose bytes are left as the allocator gives them, for callers that write
     /// every pixel at once (decoders, read-backs): zeroing 4·width·height bytes first costs a full pass.

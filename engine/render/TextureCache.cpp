@@ -1,5 +1,11 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -60,6 +66,51 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_textures[key] = texture;
     return texture.get();
+}
+
+size_t TextureCache::addImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> wanted;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = fullPathForFile(path);
+        if (!find(key) && wanted.insert(key).second) keys.push_back(std::move(key));
+    }
+    // Decoding is most of a load and needs no GL: one file at a time to each thread.
+    std::vector<RefPtr<Image>> images(keys.size());
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < keys.size();) {
+            std::string ignored;  // reported by the caller's own addImage
+            RefPtr<Image> image = Image::load(keys[i], &ignored);
+            if (image) image->premultiply();
+            images[i] = std::move(image);
+        }
+    };
+    size_t threads = std::min<size_t>({keys.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(decode);
+        } catch (const std::system_error&) {
+            break;  // the calling thread decodes what is left
+        }
+    }
+    decode();
+    for (std::thread& worker : workers) worker.join();
+
+    size_t made = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!images[i]) continue;
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        if (!texture->initWithImage(images[i].get())) continue;
+        texture->setSourceFile(keys[i]);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_textures[keys[i]] = texture;
+        ++made;
+    }
+    return made;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {

@@ -35,6 +35,10 @@ public:
     /// Loads a PNG or JPEG file at once, or returns the texture already loaded from it. Null (and a log
     /// line) when the file is missing or cannot be decoded.
     Texture2D* addImage(const std::string& path);
+    /// `addImage` for many files at once: those not cached yet are decoded on several threads at the
+    /// same time, and their textures made here, in the order given. A file that cannot be loaded is
+    /// only left out (a later `addImage` of it reports why). Returns how many textures it made.
+    size_t addImages(const std::vector<std::string>& paths);
     /// Makes a texture of the image under `key`; when the key is taken, returns the texture already
     /// there (remove it first to replace it). The image is kept to rebuild the texture after a lost context.
     Texture2D* addImage(Image* image, const std::string& key);

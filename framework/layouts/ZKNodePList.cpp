@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
+#include "engine/render/TextureCache.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
 #include "framework/utils/ZKUtilsFormat.h"
@@ -140,6 +141,16 @@ bool ZKNodePList::loadSubSprites(Dictionary* root, bool lazy, const char* file) 
     if (!entries || entries->count() == 0) return true;
     std::vector<int> slots;
     if (!slotsOf(entries, "subSprite", file, slots)) return false;
+
+    if (!lazy) {
+        // The pictures are decoded together, on several threads; the sprites then find them cached.
+        std::vector<std::string> pictures;
+        for (const auto& entry : entries->entries()) {
+            const std::string& picture = static_cast<Dictionary*>(entry.second)->valueForKey("filename");
+            if (!picture.empty()) pictures.push_back(picture);
+        }
+        TextureCache::getInstance().addImages(pictures);
+    }
 
     Node* node = getNodeInstance();
     m_subNodeKeys.assign(entries->count(), std::string());

@@ -193,3 +193,29 @@ TEST_F(TextureCacheTest, ATextureMadeElsewhereIsKeptAndRebuiltFromItsImage) {
     EXPECT_EQ(rgba[1], 200);
     EXPECT_EQ(rgba[3], 255);
 }
+
+// A layout's pictures loaded together: every file once, in the order given, the cached ones kept, and
+// a file that cannot be loaded left for addImage to report (so it is reported once, not twice).
+TEST_F(TextureCacheTest, ManyFilesLoadTogetherAndFailuresAreLeftToAddImage) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(writePicture(dir, "p" + std::to_string(i) + ".png", 3 + i, 2));
+    Texture2D* before = cache.addImage(files[4]);
+    files.push_back(files[7]);                 // named twice
+    files.push_back(dir.file("missing.png"));  // no such file
+    files.push_back("");                       // no name
+    LogCapture log;
+    EXPECT_EQ(cache.addImages(files), 11u);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(cache.getTextureCount(), 12u);
+    EXPECT_EQ(cache.addImage(files[4]), before);
+    for (int i = 0; i < 12; ++i) {
+        Texture2D* texture = cache.textureForKey(cache.fullPathForFile(files[static_cast<size_t>(i)]));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 3 + i);
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        EXPECT_EQ(texture->getSourceFile(), cache.fullPathForFile(files[static_cast<size_t>(i)]));
+    }
+    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
