@@ -1,8 +1,7 @@
 // Loading a layout of 40 pictures: the whole of ZKLayerPList::create (the property list read, 40
 // sprites made, placed and given saved values, the pictures decoded together on several threads and
-// made into textures) against decoding
-// the same 40 PNG files alone with libpng's own reader. Both in this one run, files in the page cache;
-// every load starts with an empty texture cache.
+// made into textures) against decoding the same 40 PNG files alone with libpng's own reader. Both in
+// this one run, files in the page cache; every load starts with an empty texture cache.
 #include <malloc.h>
 #include <png.h>
 #include <unistd.h>
