@@ -56,15 +56,24 @@ wait_log() {
     done
 }
 
-# Sound: a mark is a byte offset into the disk audio file; heard MARK SECONDS waits for a sample
-# louder than silence after it.
-mark() {
-    size=$(stat -c %s "$sound" 2>/dev/null || echo 0)
-    echo $((size / 4 * 4))
-}
+# Sound: a mark is a byte offset into the disk audio file, taken once the sounds of earlier
+# gestures have died away (at most 3 s); heard MARK SECONDS waits for a sample louder than
+# silence after it.
 peak_since() {
     tail -c +$(($1 + 1)) "$sound" | od -An -td2 -v |
         awk '{ for (i = 1; i <= NF; i++) { v = $i < 0 ? -$i : $i; if (v > m) m = v } } END { print m + 0 }'
+}
+mark() {
+    end=$(($(now_ms) + 3000))
+    while :; do
+        size=$(stat -c %s "$sound" 2>/dev/null || echo 0)
+        size=$((size / 4 * 4))
+        # the last 150 ms (16-bit stereo at 44.1 kHz): longer than the pauses inside one sound
+        [ "$size" -gt 26460 ] && [ "$(peak_since $((size - 26460)))" -le 1000 ] && break
+        [ "$(now_ms)" -lt "$end" ] || break
+        sleep 0.05
+    done
+    echo "$size"
 }
 heard() {
     end=$(($(now_ms) + $(awk -v s="$2" 'BEGIN { printf "%d", s * 1000 }')))
