@@ -3,12 +3,16 @@
 //
 //   frostbud-headless [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo]
 //                     [--resources DIR] [--scene snowbase-test | --scene P001 [--model N]]
+//                     [--shell-answer CODE=TEXT]...
 //
 // --scene snowbase-test starts the game and then shows a plain scene on the game's scene base (its
 // pop-up menu, photo preview and share buttons over the layout "test/snowbase-test.plist").
 // --scene P001 starts the game and then the building scene with snowman model N (1 to 4, default 1).
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
+// The log line of each shot says how many lines of the two files were there by then, so a check can
+// tell what happened before and after it. --shell-answer makes the shell answer requests with
+// CODE that wait for an answer (a yes/no question is 3) with TEXT instead of its usual answer.
 // A bad script line stops the run before it starts, naming the line, with exit code 2.
 #include <sys/stat.h>
 
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -60,6 +65,7 @@ struct Options {
     bool demo = false;
     std::string scene;
     int model = 1;
+    std::vector<std::pair<int, std::string>> shellAnswers;
 };
 
 /// The game's scene base with nothing of a scene's own: what every play scene shares.
@@ -84,7 +90,7 @@ public:
 void usage(const char* argv0) {
     std::fprintf(stderr,
                  "usage: %s [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo] [--resources DIR]"
-                 " [--scene snowbase-test | --scene P001 [--model N]]\n",
+                 " [--scene snowbase-test | --scene P001 [--model N]] [--shell-answer CODE=TEXT]...\n",
                  argv0);
 }
 
@@ -115,6 +121,15 @@ bool parse(int argc, char** argv, Options& o) {
             const long model = std::strtol(argv[++i], &end, 10);
             if (!end || *end != '\0' || model < 1 || model > 4) return false;
             o.model = static_cast<int>(model);
+        } else if (a == "--shell-answer" && hasValue) {
+            const std::string value = argv[++i];
+            const size_t equals = value.find('=');
+            char* end = nullptr;
+            const long code = std::strtol(value.c_str(), &end, 10);
+            if (equals == std::string::npos || equals == 0 || end != value.c_str() + equals || code < 0 ||
+                code > 9999)
+                return false;
+            o.shellAnswers.emplace_back(static_cast<int>(code), value.substr(equals + 1));
         } else {
             return false;
         }
@@ -132,15 +147,19 @@ std::string resourceRoot(const Options& o) {
 /// frame, each frame moves the manual clock by 1/60 s.
 class HeadlessTarget : public headless::ScriptTarget {
 public:
-    HeadlessTarget(shell::EglContext& context, ManualClock& clock, std::string out)
+    HeadlessTarget(shell::EglContext& context, ManualClock& clock, std::string out,
+                   const shell::RecordingShell& bridge, const RecordingAudioEngine& audio)
         : m_context(context),
           m_clock(clock),
           m_out(std::move(out)),
+          m_bridge(bridge),
+          m_audio(audio),
           m_input(Director::getInstance().getTouchDispatcher()) {}
 
     void touchDown(int finger, const Vec2& p) override { m_input.begin(finger, p, toDevice(p)); }
     void touchMove(int finger, const Vec2& p) override { m_input.move(finger, p, toDevice(p)); }
     void touchUp(int finger, const Vec2& p) override { m_input.end(finger, p, toDevice(p)); }
+    void touchCancel(int finger, const Vec2& p) override { m_input.cancel(finger, p, toDevice(p)); }
     void key(const std::string& name) override {
         KeypadDispatcher& keypad = Director::getInstance().getKeypadDispatcher();
         if (name == "back") {
@@ -165,8 +184,13 @@ public:
         RefPtr<Image> image = Image::make(m_context.getWidth(), m_context.getHeight(), pixels.data(), true);
         std::string path = m_out + "/" + name + ".png";
         if (!image || !image->save(path)) return false;
-        std::printf("wrote %s\n", path.c_str());
+        log::info(TAG, "wrote %s after %zu shell requests and %zu sound calls", path.c_str(),
+                  m_bridge.requests().size(), m_audio.calls().size());
         return true;
+    }
+    Rect screen() const override {
+        const Director& director = Director::getInstance();
+        return Rect(director.getVisibleOrigin(), director.getVisibleSize());
     }
     void cancelTouches() { m_input.cancelAll(); }
 
@@ -178,6 +202,8 @@ private:
     shell::EglContext& m_context;
     ManualClock& m_clock;
     std::string m_out;
+    const shell::RecordingShell& m_bridge;
+    const RecordingAudioEngine& m_audio;
     TouchInput m_input;
 };
 
@@ -244,6 +270,7 @@ int main(int argc, char** argv) {
     RecordingAudioEngine audio;
     AudioEngine::setInstance(&audio);
     shell::RecordingShell bridge(o.out + "/shell");
+    for (const auto& [code, answer] : o.shellAnswers) bridge.setCallbackAnswer(code, answer);
     GLFrameDrawer drawer;
     Director& director = Director::getInstance();
 
@@ -271,7 +298,7 @@ int main(int argc, char** argv) {
     std::string error;
     bool ok;
     {
-        HeadlessTarget target(context, clock, o.out);
+        HeadlessTarget target(context, clock, o.out, bridge, audio);
         ok = headless::runTouchScript(commands, target, &error);
         target.cancelTouches();
     }

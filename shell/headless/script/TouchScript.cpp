@@ -43,10 +43,10 @@ bool isSafeName(const std::string& name) {
 std::string parseWords(const std::vector<std::string>& w, ScriptCommand& cmd) {
     using Kind = ScriptCommand::Kind;
     static const std::map<std::string, Kind> verbs{
-        {"down", Kind::Down},     {"move", Kind::Move}, {"up", Kind::Up},
-        {"tap", Kind::Tap},       {"drag", Kind::Drag}, {"wait", Kind::Wait},
-        {"frames", Kind::Frames}, {"key", Kind::Key},   {"background", Kind::Background},
-        {"shot", Kind::Shot}};
+        {"down", Kind::Down},     {"move", Kind::Move},    {"up", Kind::Up},
+        {"tap", Kind::Tap},       {"drag", Kind::Drag},    {"wait", Kind::Wait},
+        {"frames", Kind::Frames}, {"key", Kind::Key},      {"background", Kind::Background},
+        {"shot", Kind::Shot},     {"monkey", Kind::Monkey}};
     const std::string& verb = w[0];
     auto it = verbs.find(verb);
     if (it == verbs.end()) return "unknown command '" + verb + "'";
@@ -91,6 +91,14 @@ std::string parseWords(const std::vector<std::string>& w, ScriptCommand& cmd) {
             if (n != 2 || !isSafeName(w[1])) return "shot needs a name of letters, digits, '-', '_' and '.'";
             cmd.text = w[1];
             return "";
+        case Kind::Monkey: {
+            double seed;
+            if (n != 3 || !toCount(w[1], cmd.count) || cmd.count < 1 || !toNumber(w[2], seed) ||
+                seed != std::floor(seed) || seed < 0 || seed > 4294967295.0)
+                return "monkey needs: GESTURES (1 to 1000000) SEED (0 to 4294967295)";
+            cmd.seed = static_cast<uint32_t>(seed);
+            return "";
+        }
     }
     return "";
 }
@@ -182,6 +190,9 @@ bool runTouchScript(const std::vector<ScriptCommand>& commands, ScriptTarget& ta
                         *error = "line " + std::to_string(cmd.line) + ": cannot write shot " + cmd.text;
                     return false;
                 }
+                break;
+            case Kind::Monkey:
+                playMonkey(cmd.count, cmd.seed, target);
                 break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -10,13 +11,14 @@ namespace headless {
 
 /// One line of a touch script. Points are design points (origin bottom-left).
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Tap, Drag, Wait, Frames, Key, Background, Shot };
+    enum class Kind { Down, Move, Up, Tap, Drag, Wait, Frames, Key, Background, Shot, Monkey };
     Kind kind;
     int line = 0;
     int finger = 0;
     engine::Vec2 point;
     engine::Vec2 to;     // Drag
-    int count = 0;       // Frames; Drag steps
+    int count = 0;       // Frames; Drag steps; Monkey gestures
+    uint32_t seed = 0;   // Monkey
     double seconds = 0;  // Wait; Background
     std::string text;    // Key: "back" or "menu"; Shot: picture name
 };
@@ -41,6 +43,9 @@ struct ScriptParse {
 ///   key back|menu    the device's back or menu key
 ///   background S     the application goes to the background for S seconds, then returns
 ///   shot NAME        writes the current frame as NAME.png
+///   monkey N SEED    N random gestures (taps, drags, long drags, drags off the edges, two and three
+///                    fingers, cancelled touches, pauses, keys, short trips to the background); the
+///                    same seed plays the same gestures. Every finger it puts down it lifts.
 ScriptParse parseTouchScript(std::istream& in);
 
 /// What a script drives. Each touch or key command is followed by one frame.
@@ -50,12 +55,22 @@ public:
     virtual void touchDown(int finger, const engine::Vec2& point) = 0;
     virtual void touchMove(int finger, const engine::Vec2& point) = 0;
     virtual void touchUp(int finger, const engine::Vec2& point) = 0;
+    /// The system took the touch away (a call came in, say).
+    virtual void touchCancel(int finger, const engine::Vec2& point) = 0;
     virtual void key(const std::string& name) = 0;
     virtual void frame() = 0;
     /// Time passes without frames while the application is away.
     virtual void background(double seconds) = 0;
     virtual bool shot(const std::string& name) = 0;
+    /// The part of the design area that is on screen: where the monkey's fingers land.
+    virtual engine::Rect screen() const = 0;
 };
+
+/// The monkey's fingers, well clear of the ones a script names.
+constexpr int MONKEY_FIRST_FINGER = 100;
+
+/// Plays `count` random gestures drawn from `seed` on the target.
+void playMonkey(int count, uint32_t seed, ScriptTarget& target);
 
 /// Plays the commands; false (with `error` naming the line) when a shot could not be written.
 bool runTouchScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target, std::string* error);

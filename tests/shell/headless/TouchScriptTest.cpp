@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +32,9 @@ struct Journal : headless::ScriptTarget {
     void touchUp(int f, const engine::Vec2& p) override {
         calls.push_back("up" + std::to_string(f) + "@" + at(p));
     }
+    void touchCancel(int f, const engine::Vec2& p) override {
+        calls.push_back("cancel" + std::to_string(f) + "@" + at(p));
+    }
     void key(const std::string& k) override { calls.push_back("key:" + k); }
     void frame() override {
         if (!calls.empty() && calls.back().rfind("frame", 0) == 0) {
@@ -45,6 +51,7 @@ struct Journal : headless::ScriptTarget {
             if (f == name) return false;
         return true;
     }
+    engine::Rect screen() const override { return engine::Rect(96, 0, 576, 1024); }
 };
 
 std::vector<std::string> play(const std::string& script, Journal& journal) {
@@ -104,7 +111,15 @@ TEST(TouchScript, TheFirstBadLineStopsTheParseWithItsNumber) {
                                            {"shot .hidden", 1},
                                            {"\n\n drag 1 2 3 4 0", 3},
                                            {"up", 1},
-                                           {"background 1e9", 1}}) {
+                                           {"background 1e9", 1},
+                                           {"monkey", 1},
+                                           {"monkey 100", 1},
+                                           {"monkey 0 1", 1},
+                                           {"monkey 2000000 1", 1},
+                                           {"monkey 100 -1", 1},
+                                           {"monkey 100 1.5", 1},
+                                           {"monkey 100 4294967296", 1},
+                                           {"monkey 100 1 2", 1}}) {
         std::istringstream in(c.script);
         auto parsed = parseTouchScript(in);
         EXPECT_FALSE(parsed.ok) << c.script;
@@ -123,4 +138,91 @@ TEST(TouchScript, AShotThatCannotBeWrittenStopsTheRunAndNamesItsLine) {
     EXPECT_FALSE(runTouchScript(parsed.commands, j, &error));
     EXPECT_EQ(error, "line 3: cannot write shot second");
     EXPECT_EQ(j.calls.back(), "shot:second");
+}
+
+TEST(TouchScript, MonkeyTakesACountAndAFullRangeSeed) {
+    std::istringstream in("monkey 20000 4294967295\nmonkey 1 0\n");
+    auto parsed = parseTouchScript(in);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(parsed.commands[0].count, 20000);
+    EXPECT_EQ(parsed.commands[0].seed, 4294967295u);
+    EXPECT_EQ(parsed.commands[1].count, 1);
+    EXPECT_EQ(parsed.commands[1].seed, 0u);
+}
+
+namespace {
+
+/// Watches the monkey's fingers the way a touch dispatcher would have to live with them.
+struct FingerWatch : Journal {
+    std::map<int, engine::Vec2> down;
+    std::set<std::string> faults;
+    size_t mostAtOnce = 0, cancels = 0, keys = 0, trips = 0, outside = 0, longestHold = 0, frames = 0;
+    size_t heldFrames = 0;
+
+    void touchDown(int f, const engine::Vec2& p) override {
+        if (down.count(f)) faults.insert("down twice");
+        if (f < headless::MONKEY_FIRST_FINGER) faults.insert("a script's finger");
+        place(p);
+        down[f] = p;
+        mostAtOnce = std::max(mostAtOnce, down.size());
+        heldFrames = 0;
+    }
+    void touchMove(int f, const engine::Vec2& p) override {
+        if (!down.count(f)) faults.insert("move while up");
+        place(p);
+        down[f] = p;
+    }
+    void touchUp(int f, const engine::Vec2& p) override { lift(f, p); }
+    void touchCancel(int f, const engine::Vec2& p) override {
+        lift(f, p);
+        ++cancels;
+    }
+    void key(const std::string&) override { ++keys; }
+    void background(double) override { ++trips; }
+    void frame() override {
+        ++frames;
+        if (!down.empty()) longestHold = std::max(longestHold, ++heldFrames);
+    }
+    void lift(int f, const engine::Vec2& p) {
+        if (!down.count(f)) faults.insert("lifted while up");
+        place(p);
+        down.erase(f);
+    }
+    void place(const engine::Vec2& p) {
+        const engine::Rect s = screen();
+        if (!s.containsPoint(p)) ++outside;
+        if (p.x < s.getMinX() - 200 || p.x > s.getMaxX() + 200 || p.y < s.getMinY() - 200 ||
+            p.y > s.getMaxY() + 200)
+            faults.insert("far off the screen");
+    }
+};
+
+}  // namespace
+
+TEST(TouchScript, TheMonkeyLiftsEveryFingerAndMixesEveryKindOfGesture) {
+    FingerWatch watch;
+    headless::playMonkey(3000, 7, watch);
+    EXPECT_TRUE(watch.faults.empty()) << *watch.faults.begin();
+    EXPECT_TRUE(watch.down.empty()) << watch.down.size() << " fingers left down";
+    EXPECT_GE(watch.mostAtOnce, 3u);
+    EXPECT_GT(watch.cancels, 0u);
+    EXPECT_GT(watch.keys, 0u);
+    EXPECT_GT(watch.trips, 0u);
+    EXPECT_GT(watch.outside, 0u);        // drags off the edges
+    EXPECT_GE(watch.longestHold, 20u);   // long presses
+    EXPECT_LT(watch.frames, 3000u * 8);  // a frame budget that keeps 20,000 gestures quick
+}
+
+TEST(TouchScript, TheSameSeedPlaysTheSameGestures) {
+    Journal a, b, c;
+    headless::playMonkey(300, 42, a);
+    headless::playMonkey(300, 42, b);
+    headless::playMonkey(300, 43, c);
+    EXPECT_EQ(a.calls, b.calls);
+    EXPECT_NE(a.calls, c.calls);
+    // Through a script too: the command is the same function.
+    Journal d;
+    play("monkey 300 42\n", d);
+    EXPECT_EQ(d.calls, a.calls);
 }
