@@ -35,8 +35,7 @@ alive() { kill -0 "$pid" 2>/dev/null || fail "the game has stopped during $1"; }
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$program" --scene P001 --model "$model" --size 768x1024 \
     >"$log" 2>&1 &
 pid=$!
-rubber=""
-trap 'kill $rubber $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null || true' EXIT
 
 wid=""
 for _ in $(seq 1 100); do
@@ -89,19 +88,31 @@ shot() {
     echo "shot $out/$1.png"
 }
 
-# The share of strongly red pixels around each rubbing mitten of the smoothing stage, as two
-# numbers (in 0..1) for the left and the right one.
-mittens() {
-    import -window "$wid" "$out/probe.png" || return 1
-    convert "$out/probe.png" \( -clone 0 -crop 125x190+250+530 \) \( -clone 0 -crop 125x190+455+530 \) \
-        -delete 0 +repage +append -fx 'r - max(g, b) > 0.3' -crop 125x190 +repage -format '%[fx:mean] ' info:
+# look: grabs the window into probe.ppm (quick, uncompressed) and prints three shares in 0..1:
+# strongly red pixels around the left and the right rubbing mitten of the smoothing stage, and
+# golden ones around the snowman's neck, where the sparkles of the finished snowman burst.
+look() {
+    import -window "$wid" "$out/probe.ppm" || return 1
+    convert "$out/probe.ppm" \( -clone 0 -crop 124x190+250+530 \) \( -clone 0 -crop 124x190+455+530 \) \
+        \( -clone 0 -crop 200x200+384+412 \) -delete 0 +repage -sample 50% -depth 8 rgb:- |
+        od -An -tu1 -v | awk '
+        function pixel(r, g, b, p, k) {
+            k = p < 5890 ? 1 : p < 11780 ? 2 : 3
+            seen[k]++
+            if (k < 3 && r - (g > b ? g : b) > 76) hit[k]++
+            if (k == 3 && r > 204 && g > 153 && b < 140) hit[k]++
+        }
+        { for (i = 1; i <= NF; i++) { c[n % 3] = $i; if (n % 3 == 2) pixel(c[0], c[1], c[2], int(n / 3)); n++ } }
+        END { if (seen[3]) printf "%.4f %.4f %.4f\n", hit[1] / seen[1], hit[2] / seen[2], hit[3] / seen[3] }'
 }
-# mittens_are shown|gone: both seen, or neither
-mittens_are() {
-    shares=$(mittens) || return 1
+# seen mittens|smooth: both mittens are there; or the snowman is finished (sparkles, or the
+# mittens gone), the probe then showing it
+seen() {
+    shares=$(look) || return 1
     awk -v want="$1" -v shares="$shares" 'BEGIN {
-        if (split(shares, s, " ") != 2) exit 1
-        exit !(want == "shown" ? s[1] > 0.03 && s[2] > 0.03 : s[1] < 0.01 && s[2] < 0.01)
+        if (split(shares, s, " ") != 3) exit 1
+        if (want == "mittens") exit !(s[1] > 0.03 && s[2] > 0.03)
+        exit !(s[3] > 0.005 || (s[1] < 0.01 && s[2] < 0.01))
     }'
 }
 
@@ -223,7 +234,7 @@ while :; do
         sleep 0.6
     done
     end=$(($(now_ms) + 8000))
-    until mittens_are shown; do
+    until seen mittens; do
         if [ "$(now_ms)" -ge "$end" ]; then
             echo "a piece is left; the round again"
             continue 2
@@ -235,41 +246,35 @@ done
 sleep 0.4
 shot 6-tidied
 
-# Stage 6: rubbing the snowman, one step per 100 ms at most, forty-one steps. The rubbing goes on
-# in the background while the mittens are watched: they go away when the snowman is smooth, one
-# second before the fade into the next scene starts.
+# Stage 6: rubbing the snowman smooth takes forty-one steps, one per 100 ms at most. The mouse
+# moves once a look at the window, so the look that first sees the finished snowman comes a
+# moment after it, well before the fade into the next scene starts one second later.
 before=$(mark)
 at 414 724
 xdotool mousedown 1
-(
-    x=408
-    for _ in $(seq 1 300); do
-        at "$x" 724
-        x=$((828 - x))
-        sleep 0.15
-    done
-) &
-rubber=$!
-sleep 2.5
-heard "$before" 0.1 || fail "rubbing the snowman made no sound"
-mittens_are shown || fail "the snowman was smooth after only 2.5 s of rubbing"
-shot 7-smoothing
-end=$(($(now_ms) + 40000))
-until mittens_are gone; do
+x=408 moves=0
+while :; do
     alive "smoothing"
-    [ "$(now_ms)" -lt "$end" ] || fail "the snowman never became smooth"
+    at "$x" 724
+    x=$((828 - x)) moves=$((moves + 1))
+    sleep 0.05
+    seen smooth && break
+    [ "$moves" -lt 400 ] || fail "the snowman never became smooth"
+    if [ "$moves" = 20 ]; then
+        heard "$before" 0.1 || fail "rubbing the snowman made no sound"
+        seen mittens || fail "the mittens left before the snowman was smooth"
+        shot 7-smoothing
+    fi
 done
-cp "$out/probe.png" "$out/8-smooth.png"
-echo "shot $out/8-smooth.png"
-kill "$rubber" 2>/dev/null || true
-wait "$rubber" 2>/dev/null || true
-rubber=""
+[ "$moves" -ge 41 ] || fail "the snowman was smooth after $moves moves; it takes forty-one steps"
+convert "$out/probe.ppm" "$out/8-smooth.png"
+echo "shot $out/8-smooth.png (after $moves moves)"
 xdotool mouseup 1
 
 wait_log "the decoration scene is not there yet" 10 || fail "the next scene was not reached"
 sleep 0.5
 shot 9-next-scene
-rm -f "$out/probe.png"
+rm -f "$out/probe.ppm"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
