@@ -10,9 +10,10 @@
 // --scene P001 starts the game and then the building scene with snowman model N (1 to 4, default 1).
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
-// The log line of each shot says how many lines of the two files were there by then, so a check can
-// tell what happened before and after it. --shell-answer makes the shell answer requests with
-// CODE that wait for an answer (a yes/no question is 3) with TEXT instead of its usual answer.
+// The log line of each shot says how many shell requests and sound calls there had been by then (a
+// line each in those files, unless a request's text holds a line break), so a check can tell what
+// happened before and after it. --shell-answer makes the shell answer the requests with CODE that
+// wait for an answer (a yes/no question is 3) with TEXT instead of its usual answer.
 // A bad script line stops the run before it starts, naming the line, with exit code 2.
 #include <sys/stat.h>
 
