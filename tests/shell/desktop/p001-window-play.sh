@@ -274,7 +274,7 @@ xdotool mouseup 1
 wait_log "the decoration scene is not there yet" 10 || fail "the next scene was not reached"
 sleep 0.5
 shot 9-next-scene
-rm -f "$out/probe.ppm"
+rm -f "$out/probe.ppm" "$sound"  # the sound is only of use when a step fails
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
