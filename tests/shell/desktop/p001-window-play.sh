@@ -8,8 +8,9 @@
 # A gesture made while the scene is still animating is ignored by the scene, and a loaded machine
 # can stretch any fixed wait, so every gesture is checked and repeated when it did not take:
 # the game plays to SDL's disk audio driver, and the sound that an accepted gesture makes shows
-# up in that file (nothing else in this scene makes a sound on its own). The smoothing stage is
-# followed by the rubbing mittens, which are the only red on the screen then.
+# up in that file (nothing else in this scene makes a sound on its own). The end of tidying and of
+# smoothing is seen on the screen instead: the rubbing mittens come (the only red there then), and
+# at the end sparkles burst and the mittens go.
 set -eu
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x1280x24" "$0" "$@"
