@@ -12,7 +12,7 @@ namespace {
 
 constexpr int BLOCK = 16;         // the height and width of one 4:2:0 block group (MCU)
 constexpr int MIN_BAND_ROWS = 8;  // block rows per band below which threads cost more than they save
-constexpr int MAX_BANDS = 8;
+constexpr int MAX_BANDS = 16;
 constexpr unsigned MAX_RESTART = 0xFFFF;
 
 /// One encoded band: the whole file tjCompress2 made for it, and where its scan starts.
