@@ -30,6 +30,10 @@ bool P006Placeholder::init() {
     if (LabelTTF* label = LabelTTF::create(MESSAGE, "Arial", 32)) {
         label->setColor(Color3B(60, 90, 130));
         label->setPosition(win.width * 0.5f, win.height * 0.5f);
+        // A tall screen shows less of the design's width: the line still fits, with a margin.
+        const float room = Director::getInstance().getVisibleSize().width * 0.9f;
+        const float width = label->getContentSize().width;
+        if (width > room) label->setScale(room / width);
         addChild(label);
     }
     return true;
