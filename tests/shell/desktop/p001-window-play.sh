@@ -38,13 +38,8 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$program" --scene P001 --model "$
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --name Frostbud 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.2
-done
-[ -n "$wid" ] || fail "no window appeared"
+. "$here/window-lib.sh"
+wait_for_window 100 || fail "no window appeared"
 
 # wait_log TEXT SECONDS
 wait_log() {

@@ -9,13 +9,8 @@ rm -rf "$out" && mkdir -p "$out"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/sound.raw" "$program" --demo --size 576x768 >"$out/frostbud.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-wid=""
-for _ in $(seq 1 50); do
-  wid=$(xdotool search --name Frostbud 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.2
-done
-[ -n "$wid" ] || { echo "no window appeared"; cat "$out/frostbud.log"; exit 1; }
+. "$(cd "$(dirname "$0")" && pwd)/window-lib.sh"
+wait_for_window 50 || { echo "no window appeared"; cat "$out/frostbud.log"; exit 1; }
 sleep 1
 xdotool mousemove --window "$wid" 200 300 click 1
 sleep 0.2
