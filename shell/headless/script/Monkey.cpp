@@ -111,16 +111,22 @@ private:
         m_target.touchUp(FINGER, p);
         m_target.frame();
     }
-    void shortDrag() {
+    void shortDrag() { wander(2, 6, false); }
+    /// A finger that moves a few small steps and is lifted, or cancelled by the system.
+    void wander(int fewest, int most, bool cancel) {
         Vec2 p = anywhere();
         m_target.touchDown(FINGER, p);
         sometimesFrame();
-        for (int steps = m_dice.between(2, 6); steps > 0; --steps) {
+        for (int steps = m_dice.between(fewest, most); steps > 0; --steps) {
             p = near(p, 40);
             m_target.touchMove(FINGER, p);
             sometimesFrame();
         }
-        m_target.touchUp(FINGER, p);
+        if (cancel) {
+            m_target.touchCancel(FINGER, p);
+        } else {
+            m_target.touchUp(FINGER, p);
+        }
         m_target.frame();
     }
     void longDrag() { slide(anywhere(), anywhere(), m_dice.between(4, 14), m_dice.chance(20)); }
@@ -166,18 +172,7 @@ private:
         }
         m_target.frame();
     }
-    void cancelled() {
-        Vec2 p = anywhere();
-        m_target.touchDown(FINGER, p);
-        sometimesFrame();
-        for (int steps = m_dice.between(0, 5); steps > 0; --steps) {
-            p = near(p, 40);
-            m_target.touchMove(FINGER, p);
-            sometimesFrame();
-        }
-        m_target.touchCancel(FINGER, p);
-        m_target.frame();
-    }
+    void cancelled() { wander(0, 5, true); }
 
     Dice m_dice;
     ScriptTarget& m_target;
