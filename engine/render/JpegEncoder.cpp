@@ -24,7 +24,8 @@ struct Band {
     size_t scanHeaderAt = 0;  // the SOS marker
     size_t dataAt = 0;        // the entropy-coded data, up to the closing EOI
     size_t frameAt = 0;       // the SOF0 marker
-    std::string error;
+    bool located = false;     // encoded, and its frame and scan found
+    std::string error;        // why it could not be encoded
 };
 
 unsigned be16(const unsigned char* p) { return (static_cast<unsigned>(p[0]) << 8) | p[1]; }
@@ -120,11 +121,12 @@ bool JpegEncoder::encode(const uint8_t* rgba, int width, int height, int quality
     }
     // Bands go to at most one thread per core; the calling thread works too.
     const int workers = std::min(bands, threadsToUse()) - 1;
+    auto encodeBand = [&](int i) {
+        Band& band = parts[static_cast<size_t>(i)];
+        band.located = compress(width, quality, band) && locateScan(band);
+    };
     auto work = [&](int first) {
-        for (int i = first; i < bands; i += workers + 1) {
-            Band& band = parts[static_cast<size_t>(i)];
-            if (compress(width, quality, band) && !locateScan(band)) band.error = "unexpected encoder output";
-        }
+        for (int i = first; i < bands; i += workers + 1) encodeBand(i);
     };
     std::vector<std::thread> threads;
     for (int t = 1; t <= workers; ++t) {
@@ -137,16 +139,13 @@ bool JpegEncoder::encode(const uint8_t* rgba, int width, int height, int quality
     const int started = static_cast<int>(threads.size());
     for (int i = 0; i < bands; ++i) {
         int owner = i % (workers + 1);
-        if (owner == 0 || owner > started) {
-            Band& band = parts[static_cast<size_t>(i)];
-            if (compress(width, quality, band) && !locateScan(band)) band.error = "unexpected encoder output";
-        }
+        if (owner == 0 || owner > started) encodeBand(i);
     }
     for (std::thread& t : threads) t.join();
 
     bool joinable = true;
     for (const Band& band : parts) {
-        if (!band.error.empty() || !band.jpeg) joinable = false;
+        if (!band.located) joinable = false;
     }
     for (size_t i = 1; joinable && i < parts.size(); ++i) joinable = sameHeaders(parts[0], parts[i]);
     if (joinable) {
