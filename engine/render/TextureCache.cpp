@@ -57,11 +57,14 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = fullPathForFile(path);
     if (Texture2D* texture = find(key)) return texture;
     RefPtr<Image> image = Image::load(key);
-    if (!image) return nullptr;
-    image->premultiply();  // in place: this image is only the upload's source, not kept
+    return image ? keepFileTexture(key, image.get()) : nullptr;
+}
+
+Texture2D* TextureCache::keepFileTexture(const std::string& key, Image* image) {
+    image->premultiply();  // in place (a no-op when done already): the image is not kept
     RefPtr<Texture2D> texture(new Texture2D());
     texture->release();
-    if (!texture->initWithImage(image.get())) return nullptr;
+    if (!texture->initWithImage(image)) return nullptr;
     texture->setSourceFile(key);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_textures[key] = texture;
@@ -101,14 +104,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
 
     size_t made = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (!images[i]) continue;
-        RefPtr<Texture2D> texture(new Texture2D());
-        texture->release();
-        if (!texture->initWithImage(images[i].get())) continue;
-        texture->setSourceFile(keys[i]);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_textures[keys[i]] = texture;
-        ++made;
+        if (images[i] && keepFileTexture(keys[i], images[i].get())) ++made;
     }
     return made;
 }
@@ -206,16 +202,7 @@ void TextureCache::dispatchCompletions() {
     for (auto& request : done) {
         RefPtr<Texture2D> texture = request->cached;
         if (!texture) texture = find(request->path);
-        if (!texture && request->image) {
-            RefPtr<Texture2D> made(new Texture2D());
-            made->release();
-            if (made->initWithImage(request->image.get())) {
-                made->setSourceFile(request->path);
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_textures[request->path] = made;
-                texture = made;
-            }
-        }
+        if (!texture && request->image) texture = keepFileTexture(request->path, request->image.get());
         request->image = nullptr;
         --m_pending;
         if (request->target && request->targetFn) {

@@ -83,6 +83,8 @@ private:
     void enqueue(std::unique_ptr<Request> request);
     void loaderLoop();
     Texture2D* find(const std::string& key) const;
+    /// A texture of a decoded file (premultiplied in place) kept under its full path `key`.
+    Texture2D* keepFileTexture(const std::string& key, Image* image);
 
     mutable std::mutex m_mutex;  // guards m_textures
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
