@@ -225,7 +225,7 @@ while :; do
     alive "tidying"
     round=$((round + 1))
     [ "$round" -le 3 ] || fail "the sticks and leaves were not all thrown away"
-    for piece in 650,357 415,289 528,369 620,899 330,924 715,979 470,969; do
+    for piece in 650,357 415,289 528,369 620,899 330,924 680,979 470,969; do
         drag "${piece%,*}" "${piece#*,}" 149 619 10
         sleep 0.6
     done
