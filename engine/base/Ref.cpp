@@ -6,7 +6,16 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() { expireWeakRefs(); }
+
+const std::shared_ptr<bool>& Ref::aliveFlag() const {
+    if (!m_alive) m_alive = std::make_shared<bool>(true);
+    return m_alive;
+}
+
+void Ref::expireWeakRefs() {
+    if (m_alive) *m_alive = false;
+}
 
 void Ref::retain() {
     assert(getReferenceCount() > 0);
@@ -15,7 +24,11 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(getReferenceCount() > 0);
-    if (m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    if (m_referenceCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    // Before the subclasses' destructors run: a half-destroyed object is already gone to its
+    // weak references.
+    expireWeakRefs();
+    delete this;
 }
 
 Ref* Ref::autorelease() {

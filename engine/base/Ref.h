@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 namespace engine {
 
@@ -19,7 +20,35 @@ public:
     unsigned getReferenceCount() const { return m_referenceCount.load(std::memory_order_relaxed); }
 
 private:
+    template <class T>
+    friend class WeakRef;
+    /// Shared with every weak reference to this object; set to false as its destruction begins.
+    const std::shared_ptr<bool>& aliveFlag() const;
+    void expireWeakRefs();
+
     std::atomic<unsigned> m_referenceCount{1};
+    mutable std::shared_ptr<bool> m_alive;
+};
+
+/// A pointer that does not keep its object alive and reads as null once the object is being
+/// destroyed, whoever destroys it (the last release, a scope end, a delete). Not locked: take and
+/// read it on the thread that destroys the object.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* p) { reset(p); }  // NOLINT: implicit on purpose
+
+    void reset(T* p = nullptr) {
+        m_ptr = p;
+        m_alive = p ? static_cast<const Ref*>(p)->aliveFlag() : nullptr;
+    }
+    T* get() const { return m_alive && *m_alive ? m_ptr : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* m_ptr = nullptr;
+    std::shared_ptr<bool> m_alive;
 };
 
 /// Member functions of reference-counted targets, kept as comparable values so that

@@ -65,8 +65,8 @@ public:
     /// Makes the calling thread the GL thread, the one that handles shell entry points at once.
     static void setGLThread();
     static bool isGLThread();
-    /// A requester that goes away while it is the pending target calls this from its destructor,
-    /// so that a late answer is dropped instead of reaching a destroyed object.
+    /// Empties the pending slot if it holds `target`. A requester need not call it when it goes
+    /// away: the slot holds its target weakly and drops the answer of a destroyed one by itself.
     static void clearCallbackTarget(engine::Ref* target);
     static engine::Ref* getCallbackTarget();
 

@@ -33,8 +33,10 @@ constexpr int ACTION_RESTORE_VOLUME = 76;
 constexpr int ACTION_INTERSTITIAL = 31;
 constexpr int QUERY_ADS_DISABLED = 39;
 
-// The pending slot and the last answer. GL thread only: the entry points queue onto it.
-Ref* last_callback_target = nullptr;
+// The pending slot and the last answer. GL thread only: the entry points queue onto it. The slot
+// holds its target weakly: a requester destroyed while its answer is on the way is never called,
+// and is not kept alive for the answer either.
+WeakRef<Ref> last_callback_target;
 ZKCallbackFn last_callback_selector = nullptr;
 int zk_callback_tag = 0;
 int zk_callback_action = 0;
@@ -134,7 +136,7 @@ void ZKUtils::processCallback(int tag, const std::string& value, int action) {
     zk_callback_action = action;
     zk_callback_value = value;  // an older undelivered answer is replaced: only the latest is delivered
     s_valuePending = true;
-    if (last_callback_target && last_callback_selector) {
+    if (last_callback_target.get() && last_callback_selector) {
         ZKUtilsTimer::getInstance()->start();
     } else {
         zk_callback_value.clear();
@@ -172,19 +174,19 @@ void ZKUtils::deliverCallback() {
     std::string value;
     value.swap(zk_callback_value);
     s_valuePending = false;
-    Ref* target = last_callback_target;
+    Ref* target = last_callback_target.get();
     ZKCallbackFn callback = last_callback_selector;
     if (!target || !callback) return;  // the requester went away or a message emptied the slot
     (target->*callback)(zk_callback_tag, value.c_str());
 }
 
 void ZKUtils::clearCallbackTarget(Ref* target) {
-    if (!target || last_callback_target != target) return;
-    last_callback_target = nullptr;
+    if (!target || last_callback_target.get() != target) return;
+    last_callback_target.reset();
     last_callback_selector = nullptr;
 }
 
-Ref* ZKUtils::getCallbackTarget() { return last_callback_target; }
+Ref* ZKUtils::getCallbackTarget() { return last_callback_target.get(); }
 
 // ---- start, switches, device facts
 
@@ -435,7 +437,7 @@ void ZKUtils::showChartboostOnPlayButton(bool, bool force, bool always, int inte
 
 void ZKUtils::resetBridge() {
     ZKUtilsTimer::getInstance()->stop();
-    last_callback_target = nullptr;
+    last_callback_target.reset();
     last_callback_selector = nullptr;
     zk_callback_tag = 0;
     zk_callback_action = 0;

@@ -6,10 +6,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Common.h"
 #include "app/Globals.h"
+#include "app/HomePlaceholder.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -20,6 +22,7 @@
 #include "framework/utils/ZKUtils.h"
 #include "scenes/P006Placeholder.h"
 #include "tests/uikit/UikitTestSupport.h"
+#include "uikit/PVPopupMenu.h"
 
 using namespace engine;
 
@@ -406,5 +409,66 @@ TEST_F(P001Test, RandomTouchesAndDragsNeverBreakTheScene) {
     }
     EXPECT_GE(furthest, 2) << "random drags shovel the body sooner or later";
 }
+
+/// The question of the home button asked in the second between the last smoothing step and the
+/// fade to the next scene: the building scene is destroyed at the end of the fade, before the
+/// shell answers. Run it under the sanitizers.
+class P001LateAnswerTest : public P001Test, public testing::WithParamInterface<bool> {};
+
+TEST_P(P001LateAnswerTest, TheAnswerToASceneThatIsGoneReachesNothing) {
+    const bool otherThread = GetParam();
+    shell.setAutoAnswer(false);
+    show(3);
+    shovelAll();
+    makeHead();
+    placeHead();
+    tidyAll();
+    ZKSprite* head = m_scene->getHeadSprite();
+    const Vec2 at = layoutToWorld(Vec2(314, 300));
+    host.touchDown(0, at);
+    for (int i = 0; i < 60 * 8 && head->getOpacity() != 0; ++i) {
+        host.touchMove(0, at + Vec2(i % 2 ? 6.0f : -6.0f, 0));
+        host.frame();
+    }
+    host.touchUp(0, at);
+    host.frame();
+    ASSERT_EQ(head->getOpacity(), 0);
+
+    auto centre = [](Node* node) {
+        const Rect box = ZKUtils::calculateAABBInWorld(node);
+        return Vec2(box.getMidX(), box.getMidY());
+    };
+    PVPopupMenu* menu = m_scene->getPopMenu();
+    host.tap(centre(menu->getItemByTag(SnowBase::TAG_MENU)));
+    host.advance(0.3);
+    ASSERT_TRUE(menu->isOpened()) << "the menu still works";
+    host.tap(centre(menu->getItemByTag(SnowBase::TAG_HOME)));
+    ASSERT_EQ(shell.count(3), 1u);
+    ASSERT_EQ(shell.waitingAnswerCount(), 1u);
+    EXPECT_EQ(dynamic_cast<TransitionFade*>(Director::getInstance().getRunningScene()), nullptr);
+
+    WeakRef<P001> left = m_scene;
+    m_scene = nullptr;
+    ASSERT_TRUE(runUntil([&] { return !left; }, 3)) << "the fade takes the scene down";
+    Scene* next = Director::getInstance().getRunningScene();
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(next->getChildren().empty());
+    ASSERT_NE(dynamic_cast<P006Placeholder*>(next->getChildren().front()), nullptr);
+
+    if (otherThread) {
+        std::thread([&] { EXPECT_TRUE(shell.answerNext()); }).join();
+    } else {
+        ASSERT_TRUE(shell.answerNext());
+    }
+    host.advance(1);
+    EXPECT_EQ(Director::getInstance().getRunningScene(), next);
+    EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 0u);
+    EXPECT_EQ(ZKUtils::getCallbackTarget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnsweredOn, P001LateAnswerTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "AnotherThread" : "TheGLThread";
+                         });
 
 }  // namespace

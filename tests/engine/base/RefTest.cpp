@@ -57,3 +57,50 @@ TEST(RefPtr, RetainsAndReleases) {
     object->release();
     EXPECT_EQ(deaths, 1);
 }
+
+TEST(WeakRef, ReadsNullFromTheStartOfItsObjectsDestructionWithoutKeepingItAlive) {
+    struct Watched : Tracked {
+        Watched(int* deaths, Ref** seen) : Tracked(deaths), m_seen(seen) {}
+        ~Watched() override { *m_seen = self.get(); }  // what a call-back from here would find
+        WeakRef<Watched> self;
+        Ref** m_seen;
+    };
+    int deaths = 0;
+    Ref* seenInDestructor = nullptr;
+    auto* released = new Watched(&deaths, &seenInDestructor);
+    released->self = released;
+    seenInDestructor = released;
+    WeakRef<Watched> weak = released;
+    WeakRef<Ref> asBase = released;
+    WeakRef<Watched> copy = weak;
+    EXPECT_EQ(released->getReferenceCount(), 1u);
+    EXPECT_EQ(weak.get(), released);
+    EXPECT_EQ(asBase.get(), static_cast<Ref*>(released));
+    released->retain();
+    released->release();
+    EXPECT_EQ(copy.get(), released);
+    (void)released->autorelease();
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(seenInDestructor, nullptr);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(asBase.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_FALSE(copy);
+
+    // An object that is not released but goes with its scope or a delete.
+    WeakRef<Tracked> scoped;
+    {
+        Tracked onStack(&deaths);
+        scoped = &onStack;
+        EXPECT_TRUE(scoped);
+    }
+    EXPECT_EQ(scoped.get(), nullptr);
+    auto* deleted = new Tracked(&deaths);
+    scoped = deleted;
+    delete deleted;
+    EXPECT_EQ(scoped.get(), nullptr);
+    scoped.reset();
+    EXPECT_EQ(scoped.get(), nullptr);
+    EXPECT_EQ(deaths, 3);
+}

@@ -16,7 +16,8 @@ using zkutils_test::BridgeWorld;
 
 namespace {
 
-/// A requester that remembers every answer it receives, and on which thread.
+/// A requester that remembers every answer it receives, and on which thread. Like the scenes, it
+/// does nothing about the pending slot when it goes.
 class Requester : public Ref {
 public:
     struct Answer {
@@ -24,7 +25,6 @@ public:
         std::string value;
         std::thread::id thread;
     };
-    ~Requester() override { ZKUtils::clearCallbackTarget(this); }
     void onAnswer(int tag, const char* value) { answers.push_back({tag, value, std::this_thread::get_id()}); }
     std::vector<Answer> answers;
 };
@@ -398,15 +398,46 @@ TEST_F(ZKUtilsBridgeTest, AMessageEmptiesTheSlot) {
 }
 
 TEST_F(ZKUtilsBridgeTest, ARequesterThatGoesAwayIsNeverCalled) {
-    auto* requester = new Requester();
-    ZKUtils::showMessageYesNo("Go home?", 107, requester, onAnswer());
-    ZKUtils::cppcallback(107, "Y", 3);
-    requester->release();  // the scene is replaced before the answer's tick
-    EXPECT_EQ(ZKUtils::getCallbackTarget(), nullptr);
-    host().frames(3);  // under the sanitizers a call into the freed object would show here
-    ZKUtils::cppcallback(107, "Y", 3);
+    // Gone before the answer, between the answer and its tick, by its last release or its scope;
+    // the answer from this thread or from another one. Under the sanitizers a call into the freed
+    // object shows here.
+    enum class Goes { BeforeTheAnswer, BeforeTheTick };
+    for (Goes goes : {Goes::BeforeTheAnswer, Goes::BeforeTheTick}) {
+        for (bool otherThread : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "before the tick " << (goes == Goes::BeforeTheTick)
+                                            << ", other thread " << otherThread);
+            auto answer = [otherThread] {
+                if (otherThread) {
+                    std::thread([] { ZKUtils::cppcallback(107, "Y", 3); }).join();
+                } else {
+                    ZKUtils::cppcallback(107, "Y", 3);
+                }
+            };
+            auto* requester = new Requester();
+            ZKUtils::showMessageYesNo("Go home?", 107, requester, onAnswer());
+            if (goes == Goes::BeforeTheTick) {
+                answer();
+                host().frame();  // queued answers are taken in; the delivery is one tick later
+                requester->release();
+            } else {
+                requester->release();
+                answer();
+            }
+            EXPECT_EQ(ZKUtils::getCallbackTarget(), nullptr);
+            host().frames(3);
+            EXPECT_FALSE(ZKUtilsTimer::getInstance()->isPending());
+            ZKUtils::cppcallback(107, "Y", 3);
+            host().frames(3);
+            EXPECT_FALSE(ZKUtilsTimer::getInstance()->isPending());
+        }
+    }
+    {
+        Requester onStack;
+        ZKUtils::showMessageYesNo("?", 1, &onStack, onAnswer());
+    }
+    ZKUtils::cppcallback(1, "Y", 3);
     host().frames(3);
-    EXPECT_FALSE(ZKUtilsTimer::getInstance()->isPending());
+    EXPECT_EQ(ZKUtils::getCallbackTarget(), nullptr);
 
     // Another object going away leaves the slot alone.
     Requester live;
