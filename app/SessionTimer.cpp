@@ -1,5 +1,7 @@
 #include "app/SessionTimer.h"
 
+#include <algorithm>
+
 #include "app/Common.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -14,7 +16,7 @@ namespace {
 const char* const RATING_MESSAGE =
     "If you like this game please rate it to keep free updates coming. Thanks!";
 
-void scheduleOnce(SessionTimer* timer, ScheduleFn fn) {
+void scheduleOnce(Ref* timer, ScheduleFn fn) {
     Director::getInstance().getScheduler()->schedule(fn, timer, 0, 0, SessionTimer::DELAY, false);
 }
 
@@ -25,9 +27,35 @@ void refreshMoreGamesAndRating() {
 
 }  // namespace
 
+class SessionTimer::ResumeRequest : public Ref {
+public:
+    explicit ResumeRequest(SessionTimer* owner) : m_owner(owner) {}
+    void onTimer(float dt) { m_owner->runResume(this, dt); }
+
+private:
+    SessionTimer* m_owner;
+};
+
+SessionTimer::SessionTimer() = default;
+
+SessionTimer::~SessionTimer() { cancel(); }
+
 void SessionTimer::sessionStart() { scheduleOnce(this, scheduleFn(&SessionTimer::onSessionStartTimer)); }
 
-void SessionTimer::sessionResume() { scheduleOnce(this, scheduleFn(&SessionTimer::onSessionResumeTimer)); }
+void SessionTimer::sessionResume() {
+    auto* request = new ResumeRequest(this);
+    m_resumes.emplace_back(request);
+    request->release();  // the list holds it
+    scheduleOnce(request, scheduleFn(&ResumeRequest::onTimer));
+}
+
+void SessionTimer::runResume(ResumeRequest* request, float dt) {
+    RefPtr<ResumeRequest> running = request;  // until its callback is over
+    m_resumes.erase(std::remove_if(m_resumes.begin(), m_resumes.end(),
+                                   [request](const RefPtr<ResumeRequest>& r) { return r.get() == request; }),
+                    m_resumes.end());
+    onSessionResumeTimer(dt);
+}
 
 void SessionTimer::onSessionStartTimer(float) {
     refreshMoreGamesAndRating();
@@ -44,4 +72,9 @@ void SessionTimer::onSessionStartTimer(float) {
 
 void SessionTimer::onSessionResumeTimer(float) { refreshMoreGamesAndRating(); }
 
-void SessionTimer::cancel() { Director::getInstance().getScheduler()->unscheduleAllForTarget(this); }
+void SessionTimer::cancel() {
+    Scheduler* scheduler = Director::getInstance().getScheduler();
+    scheduler->unscheduleAllForTarget(this);
+    for (const RefPtr<ResumeRequest>& request : m_resumes) scheduler->unscheduleAllForTarget(request.get());
+    m_resumes.clear();
+}

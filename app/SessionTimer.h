@@ -1,11 +1,17 @@
 #pragma once
 
-#include "engine/base/Ref.h"
+#include <vector>
 
-/// Owns the two delayed callbacks that open a period of use: 2 seconds after launch, and 2 seconds
-/// after a return from a long absence. Each runs once per scheduling.
+#include "engine/base/RefPtr.h"
+
+/// Owns the delayed callbacks that open a period of use: 2 seconds after launch, and 2 seconds
+/// after each return from a long absence. Each runs once per scheduling; a return that comes while
+/// an earlier one's callback still waits gets a callback of its own.
 class SessionTimer : public engine::Ref {
 public:
+    SessionTimer();
+    ~SessionTimer() override;
+
     void sessionStart();
     void sessionResume();
     /// More-games refresh, rating check, interstitial preload and the first-run interstitial rule.
@@ -16,4 +22,12 @@ public:
     void cancel();
 
     static constexpr float DELAY = 2.0f;
+
+private:
+    // The scheduler keeps one timer per target and function, so each pending resume has a target
+    // of its own.
+    class ResumeRequest;
+    void runResume(ResumeRequest* request, float dt);
+
+    std::vector<engine::RefPtr<ResumeRequest>> m_resumes;
 };

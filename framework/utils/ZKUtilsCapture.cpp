@@ -336,11 +336,13 @@ std::string ZKUtils::getSystemYMDHMS() { return localTime("%Y%m%d%H%M%S"); }
 std::string ZKUtils::getSystemYMD() { return localTime("%Y%m%d"); }
 
 std::string ZKUtils::createFileName(const std::string& prefix, int number, int width, const char* suffix) {
-    return prefix + zkutils::format("%0*d", width, number) + (suffix ? suffix : ".png");
+    return stringAddInt(prefix, number, width) + (suffix ? suffix : ".png");
 }
 
 std::string ZKUtils::createFileNameSuffix(const std::string& prefix, int first, int second, int width) {
-    return prefix + zkutils::format("%0*d-%0*d", width, first, width, second) + ".png";
+    std::string name = stringAddInt(prefix, first, width) + "-";
+    stringAddInt(name, second, width);
+    return name + ".png";
 }
 
 char** ZKUtils::createFileList(const char* prefix, int count, int start, int width) {

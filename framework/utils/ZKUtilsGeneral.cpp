@@ -75,7 +75,15 @@ void ZKUtils::replaceAll(std::string& text, const std::string& from, const std::
     while (replace(text, from, to)) {}
 }
 
-void ZKUtils::stringAddInt(std::string& text, int n, int width) { text += zkutils::format("%0*d", width, n); }
+void ZKUtils::stringAddInt(std::string& text, int n, int width) {
+    // The width counts digits: a sign goes in front of the padded digits rather than taking the
+    // place of one, and a width below one asks for no padding (printf would read a negative width
+    // as "pad with trailing spaces").
+    const long long value = n;
+    const unsigned long long magnitude = static_cast<unsigned long long>(value < 0 ? -value : value);
+    if (value < 0) text += '-';
+    text += zkutils::format("%0*llu", width > 0 ? width : 0, magnitude);
+}
 
 std::string ZKUtils::stringAddInt(const std::string& prefix, int n, int width) {
     std::string text = prefix;

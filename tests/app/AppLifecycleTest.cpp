@@ -174,6 +174,40 @@ TEST(AppLifecycle, AbsenceOfThirtySecondsOpensANewSession) {
     EXPECT_EQ(launched.codes().size(), 3u);
 }
 
+TEST(AppLifecycle, EveryLongAbsenceSchedulesItsOwnResumeRequests) {
+    Launched launched;
+    launched.host().advance(2.5);
+    launched.world.shell.clear();
+    auto awayFor30Seconds = [&] {
+        int64_t leftAt = ZKUtils::millisecond();
+        launched.app().enterBackground();
+        launched.setClockTo(leftAt, 30000);
+        launched.app().enterForeground();
+    };
+    awayFor30Seconds();
+    launched.host().advance(1.0);
+    awayFor30Seconds();  // the first return's requests are still a second away
+    EXPECT_EQ(launched.codes(), (std::vector<int>{31, 31}));
+    launched.host().advance(0.9);
+    EXPECT_EQ(launched.codes(), (std::vector<int>{31, 31}));
+    launched.host().advance(0.2);
+    EXPECT_EQ(launched.codes(), (std::vector<int>{31, 31, 21, 22}));  // two seconds of play after the first
+    launched.host().advance(0.8);
+    EXPECT_EQ(launched.codes(), (std::vector<int>{31, 31, 21, 22}));
+    launched.host().advance(0.2);
+    EXPECT_EQ(launched.codes(), (std::vector<int>{31, 31, 21, 22, 21, 22}));  // and after the second
+    launched.host().advance(3);
+    EXPECT_EQ(launched.codes().size(), 6u);
+
+    // Shutting down drops every pending request.
+    awayFor30Seconds();
+    awayFor30Seconds();
+    launched.world.shell.clear();
+    LibraryEntry::shutdown();
+    launched.host().advance(2.5);
+    EXPECT_TRUE(launched.codes().empty());
+}
+
 TEST(AppLifecycle, AForegroundWithoutABackgroundIsMeasuredFromLaunch) {
     Launched launched;
     launched.world.shell.clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,8 +100,40 @@ TEST(ZKUtilsText, ReplaceAndAppend) {
     std::string name = "num";
     ZKUtils::stringAddInt(name, 7, 3);
     EXPECT_EQ(name, "num007");
-    EXPECT_EQ(ZKUtils::stringAddInt("num", 12345, 3), "num12345");
-    EXPECT_EQ(ZKUtils::stringAddInt("", 5, 1), "5");
+}
+
+TEST(ZKUtilsText, NumbersAreZeroPaddedToAtLeastWidthDigits) {
+    // The width counts digits, the sign comes in front of them; a width below one pads nothing.
+    struct Case {
+        int n;
+        int width;
+        const char* digits;
+    };
+    for (const Case& c : std::vector<Case>{{7, 3, "007"},
+                                           {12345, 3, "12345"},
+                                           {5, 1, "5"},
+                                           {0, 0, "0"},
+                                           {0, 2, "00"},
+                                           {-3, 3, "-003"},
+                                           {-3, 2, "-03"},
+                                           {-3, 1, "-3"},
+                                           {-120, 2, "-120"},
+                                           {5, -3, "5"},
+                                           {-5, -3, "-5"},
+                                           {0, -1, "0"},
+                                           {INT_MAX, -1, "2147483647"},
+                                           {INT_MIN, 12, "-002147483648"},
+                                           {INT_MIN, INT_MIN, "-2147483648"}}) {
+        SCOPED_TRACE(testing::Message() << c.n << " width " << c.width);
+        std::string appended = "num";
+        ZKUtils::stringAddInt(appended, c.n, c.width);
+        EXPECT_EQ(appended, std::string("num") + c.digits);
+        EXPECT_EQ(ZKUtils::stringAddInt("num", c.n, c.width), std::string("num") + c.digits);
+        EXPECT_EQ(ZKUtils::createFileName("f", c.n, c.width), std::string("f") + c.digits + ".png");
+        EXPECT_EQ(ZKUtils::createFileName("f", c.n, c.width, ".jpg"), std::string("f") + c.digits + ".jpg");
+        EXPECT_EQ(ZKUtils::createFileNameSuffix("eye", c.n, c.n, c.width),
+                  std::string("eye") + c.digits + "-" + c.digits + ".png");
+    }
 }
 
 TEST(ZKUtilsText, PrefixAndSuffix) {
