@@ -113,6 +113,11 @@ bool P001::init() {
     if (m_snowParticle) {
         m_snowParticle->setPosition(win.width * 0.5f, win.height + 200);
         addChild(m_snowParticle.get(), 100);
+        // The flakes start far above the window and take seconds to come into sight: the sky starts
+        // as it will look once the first flakes have lived their lives.
+        const ParticleConfig& snow = m_snowParticle->getConfig();
+        const float step = 1.0f / 30;
+        for (float t = 0; t < snow.life + snow.lifeVariance; t += step) m_snowParticle->update(step);
     }
 
     // initSnowModel
@@ -621,6 +626,7 @@ void P001::onTrashLayerMoveEnded() {
         ++m_pendingPieces;
     }
     if (ZKSprite* hand = layout->getSubSpriteByKey("hand_trash")) hand->saveCurrentPosition();
+    m_headLayer->saveCurrentZOrder();
     m_trashLayer->saveCurrentPosition();
     onPlayHandAndTrashAni();
 }
@@ -649,7 +655,17 @@ void P001::onSetHandTrashEnded(Node* node) { onHandSpriteMoveEnd(node); }
 
 void P001::onSnowmanDebrisTouchAble(Node* node, void*) {
     ZKUtils::playEffect("tree_move");
-    if (node->getParent()) node->getParent()->reorderChild(node, 1000);
+    Node* parent = node->getParent();
+    if (!parent) return;
+    parent->reorderChild(node, 1000);
+    // A piece on the head is drawn with the head, below the can: it must pass over the can's rim
+    // as the pieces from the ground do.
+    if (parent == m_headLayer.get() && m_trashLayer)
+        getLayerPList()->reorderChild(m_headLayer.get(), m_trashLayer->getZOrder() + 1);
+}
+
+void P001::lowerHeadLayer(ZKSprite* piece) {
+    if (m_headLayer && static_cast<int>(piece->getUserTag()) == PIECE_ON_HEAD) m_headLayer->restoreSavedZOrder();
 }
 
 void P001::onSnowmanDebrisMoving(Node* node, void*) {
@@ -669,6 +685,7 @@ void P001::onSnowmanDebrisMoving(Node* node, void*) {
     piece->removeFromParent(false);
     piece->setPosition(inTrash);
     m_trashLayer->addChild(piece, 100);
+    lowerHeadLayer(piece);
     const Rect accept = trashAcceptRect();
     const Vec2 centre(accept.getMidX(), accept.getMidY());
     piece->runAction(
@@ -702,6 +719,7 @@ void P001::onDebrisIntoTrashEnded(Node*) {
 void P001::onSnowmanDebrisTouchEnded(Node* node, void*) {
     ZKSprite* piece = dynamic_cast<ZKSprite*>(node);
     if (!piece || pieceState(piece) != PIECE_THROWABLE) return;
+    lowerHeadLayer(piece);
     piece->stopAllActions();
     piece->runAction(MoveTo::create(0.3f, piece->getSavedPosition()));
     piece->restoreSavedZOrder();
@@ -811,7 +829,7 @@ void P001::onMakeSnowManSmooth(ZKSprite* head, const char* body, const char* smo
 }
 
 void P001::goNextScence() {
+    if (isLeaving()) return;  // home was chosen in the second before
     Scene* next = P006Placeholder::scene();
-    if (next) Director::getInstance().replaceScene(TransitionFade::create(1, next, Color3B::white()));
-    Common::playBgMusic(2);
+    if (next && leaveFor(TransitionFade::create(1, next, Color3B::white()))) Common::playBgMusic(2);
 }

@@ -125,6 +125,8 @@ protected:
 private:
     void panLayout(float dx, float backgroundX, float duration, engine::CallFn done);
     void setUpPiece(ZKSprite* piece, int priority, bool relativeMove);
+    /// Puts the head back at its own depth once a piece taken from it is let go or in the can.
+    void lowerHeadLayer(ZKSprite* piece);
     void onStartMakeSnowHeadShaking() { onStartMakeSnowHead(true); }
 
     engine::RefPtr<ZKSprite> m_background;

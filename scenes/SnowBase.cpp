@@ -198,8 +198,12 @@ void SnowBase::onDialogCallBack(int id, const char* answer) {
         if (m_popMenu) m_popMenu->closeMenu(true, false);
         resetCallBack();
     } else if (id == TAG_HOME) {
+        if (m_leaving) return;  // already on its way to another scene
         gotoHomeSceneBefore();
-        if (Scene* home = HomePlaceholder::scene()) ZKUtils::showScene(home, 0.5f);
+        if (Scene* home = HomePlaceholder::scene()) {
+            m_leaving = true;
+            ZKUtils::showScene(home, 0.5f);
+        }
         ZKUtils::hideAds();
     }
 }
@@ -273,6 +277,18 @@ void SnowBase::onEnterTransitionDidFinish() {
     Common::showAds();
     log::debug("ZKUtils", "%s: %s", "onEnterTransitionDidFinish", "removeUnusedTextures...");
     TextureCache::getInstance().removeUnusedTextures();
+}
+
+bool SnowBase::leaveFor(Scene* next) {
+    if (m_leaving || !next) return false;
+    m_leaving = true;
+    Director::getInstance().replaceScene(next);
+    return true;
+}
+
+void SnowBase::onExitTransitionDidStart() {
+    m_leaving = true;
+    ZKLayer::onExitTransitionDidStart();
 }
 
 void SnowBase::onExit() {

@@ -7,8 +7,9 @@
 #include "uikit/PVSnapshotLayer.h"
 
 namespace engine {
+class Scene;
 class Touch;
-}
+}  // namespace engine
 
 /// The base of the play scenes: the scene's layout from a property-list file, the pop-up menu of
 /// game buttons in the top-left corner and the photo preview. It turns button taps into the
@@ -63,7 +64,11 @@ public:
     virtual void onLayerClick(const char* key, engine::Touch* touch);
 
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void onExit() override;
+
+    /// True from the moment this scene asked to be replaced or another scene began to replace it.
+    bool isLeaving() const { return m_leaving; }
 
     ZKLayerPList* getLayerPList() const { return m_layerPList.get(); }
     PVPopupMenu* getPopMenu() const { return m_popMenu.get(); }
@@ -72,8 +77,14 @@ public:
 protected:
     SnowBase() = default;
 
+    /// Replaces the running scene with `next` (a scene or a transition), once: a scene that is
+    /// leaving refuses, so a change it had still pending (a delayed call-back, a late answer) cannot
+    /// follow the one that won. False when refused.
+    bool leaveFor(engine::Scene* next);
+
 private:
     engine::RefPtr<ZKLayerPList> m_layerPList;
     engine::RefPtr<PVPopupMenu> m_popMenu;
     engine::RefPtr<PVSnapshotLayer> m_snapshotLayer;
+    bool m_leaving = false;
 };

@@ -200,6 +200,8 @@ void PVSnapshotLayer::playCameraEffect() {
         }
     }
     setControlVisibleEnabled(false);
+    // The controls wait for the flash, but the preview is up: nothing behind it may take a touch.
+    setEnabled(true);
     if (!m_flash) return onCameraEffectEnded();
     m_flash->stopAllActions();
     m_flash->setVisible(true);

@@ -397,8 +397,9 @@ void addBuildingPictures(AssetList& out) {
     out.push_back(
         picture(dir + "shadow.png", 460, 80, [](Canvas& c) { snowShadow(c, 230, 40, 205, 22, 0.75); }));
     out.push_back(picture(dir + "head.png", HEAD_WIDTH, HEAD_HEIGHT, drawHead));
+    // Pointing down and a little to the left, at the shovel it pulls down in the first stage.
     out.push_back(picture(dir + "gloves.png", 120, 120,
-                          [](Canvas& c) { pointingGlove(c, 62, 60, 110, -0.3, pal::RED); }));
+                          [](Canvas& c) { pointingGlove(c, 62, 60, 110, PI + 0.3, pal::RED); }));
     out.push_back(
         picture(dir + "handleft.png", 120, 120, [](Canvas& c) { mitten(c, 60, 58, 112, true, pal::RED); }));
     out.push_back(

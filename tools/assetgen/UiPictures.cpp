@@ -377,9 +377,10 @@ void drawAppIcon(Canvas& c) {
 void drawSnapshotFrame(Canvas& c) {
     cairo_t* cr = c.cr();
     const double W = c.width(), H = c.height();
-    // The photo covers about (77..691, 52..888); the mat shows a margin around it and the strip below
-    // holds the share buttons.
-    const double MAT_X = 60, MAT_Y = 42, MAT_BOTTOM = 898;
+    // The photo covers x 77..691 of the frame; y 52..884 on 9:16 windows and 70..901 on 3:4 ones,
+    // where the share buttons come right under it (891..990). The mat shows a margin around the
+    // photo and holds the buttons below it on either window.
+    const double MAT_X = 60, MAT_Y = 42, MAT_BOTTOM = 998;
     auto card = [=](cairo_t* k) { roundRectPath(k, 4, 4, W - 8, H - 8, 44); };
     cairo_new_path(cr);
     card(cr);
@@ -397,12 +398,6 @@ void drawSnapshotFrame(Canvas& c) {
             double jx = rng.range(-8, 8), jy = rng.range(-12, 12);
             snowflake(cr, x + jx, y + jy, rng.range(7, 12), 2.2, pal::WHITE, rng.range(0.5, 0.85));
         }
-    for (double x = 80; x < W - 60; x += 52) {
-        double jx = rng.range(-10, 10), jy = rng.range(-10, 10);
-        snowflake(cr, x + jx, H - 34 + jy, rng.range(6, 10), 2.0, pal::WHITE, rng.range(0.4, 0.7));
-        snowflake(cr, x + 26 + jx, MAT_BOTTOM + 30 + jy, rng.range(5, 8), 1.8, pal::WHITE,
-                  rng.range(0.3, 0.55));
-    }
     auto mat = [=](cairo_t* k) { roundRectPath(k, MAT_X, MAT_Y, W - 2 * MAT_X, MAT_BOTTOM - MAT_Y, 18); };
     Look paper{pal::CREAM};
     paper.outline = 4;
