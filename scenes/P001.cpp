@@ -665,7 +665,8 @@ void P001::onSnowmanDebrisTouchAble(Node* node, void*) {
 }
 
 void P001::lowerHeadLayer(ZKSprite* piece) {
-    if (m_headLayer && static_cast<int>(piece->getUserTag()) == PIECE_ON_HEAD) m_headLayer->restoreSavedZOrder();
+    if (m_headLayer && static_cast<int>(piece->getUserTag()) == PIECE_ON_HEAD)
+        m_headLayer->restoreSavedZOrder();
 }
 
 void P001::onSnowmanDebrisMoving(Node* node, void*) {

@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "framework/layouts/ZKLayerPList.h"
 #include "framework/nodes/ZKLayer.h"
 #include "framework/nodes/ZKSprite.h"
@@ -141,6 +142,39 @@ protected:
         size_t n = 0;
         for (const std::string& played : effectsPlayed()) n += played == file;
         return n;
+    }
+    /// A finger rubbing to and fro at `at` for `seconds`, then lifted.
+    void rub(const Vec2& at, double seconds) {
+        host.touchDown(0, at);
+        for (int i = 0; i < seconds / FRAME; ++i) {
+            host.touchMove(0, at + Vec2(i % 2 ? 6.0f : -6.0f, 0));
+            host.frame();
+        }
+        host.touchUp(0, at);
+        host.frame();
+    }
+    /// Plays the scene up to the last smoothing step, which is left to the test.
+    void playToSmoothing(int model = 1) {
+        show(model);
+        shovelAll();
+        makeHead();
+        placeHead();
+        tidyAll();
+    }
+    /// Rubs the snowman until it is finished.
+    void smoothAll() {
+        const Vec2 at = layoutToWorld(Vec2(314, 300));
+        for (int i = 0; i < 80 && m_scene->getSmoothLayer()->isMoveAble(); ++i) rub(at, 0.12);
+        ASSERT_FALSE(m_scene->getSmoothLayer()->isMoveAble());
+    }
+    static Node* runningLayer() {
+        Scene* running = Director::getInstance().getRunningScene();
+        return running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
+    }
+    Node* menuItem(int tag) const { return m_scene->getPopMenu()->getItemByTag(tag); }
+    static Vec2 middleOf(Node* node) {
+        const Rect box = ZKUtils::calculateAABBInWorld(node);
+        return Vec2(box.getMidX(), box.getMidY());
     }
 
     P001* m_scene = nullptr;
@@ -470,5 +504,126 @@ INSTANTIATE_TEST_SUITE_P(AnsweredOn, P001LateAnswerTest, testing::Values(false, 
                          [](const testing::TestParamInfo<bool>& param) {
                              return param.param ? "AnotherThread" : "TheGLThread";
                          });
+
+TEST_F(P001Test, RubbingAnywhereOnTheDrawnSnowmanSmoothsIt) {
+    playToSmoothing();
+    ZKSprite* smooth = sprite("smooth_snowman");
+    ZKSprite* body = sprite("snowman");
+    ZKSprite* head = m_scene->getHeadSprite();
+    // The smooth snowman stands where the rough one does.
+    const Rect drawn = ZKUtils::calculateAABBInWorld(smooth);
+    const Rect rough = ZKUtils::calculateAABBInWorld(body);
+    EXPECT_NEAR(drawn.getMinY(), rough.getMinY(), 0.01f);
+    EXPECT_NEAR(drawn.getMidX(), rough.getMidX(), 0.01f);
+    EXPECT_NEAR(drawn.size.height, 660, 0.01f);
+    // From its feet to the top of its head, a short rub at each height takes a step.
+    for (float y = drawn.getMinY() + 8; y < drawn.getMaxY() - 4; y += 40) {
+        const int before = head->getOpacity();
+        rub(Vec2(drawn.getMidX(), y), 0.15);
+        EXPECT_LT(head->getOpacity(), before) << "no smoothing " << y - drawn.getMinY() << " above the feet";
+    }
+    EXPECT_TRUE(m_scene->getSmoothLayer()->isMoveAble()) << "more heights than steps are needed";
+}
+
+TEST_F(P001Test, HomeChosenInTheLastSecondWinsAndTheNextSceneWinsOnceItHasBegun) {
+    // When the home answer arrives, after the snowman is finished: before the change to the
+    // decoration scene, at 1 s, the scene goes home; during that change's fade it goes on.
+    struct Case {
+        double answerAt;
+        const char* endsIn;
+    };
+    const Case cases[] = {{0.6, HomePlaceholder::MESSAGE}, {1.4, P006Placeholder::MESSAGE}};
+    for (const Case& c : cases) {
+        playToSmoothing();
+        shell.setCallbackAnswer(3, "Y");
+        shell.setAutoAnswer(false);
+        smoothAll();
+        host.tap(middleOf(menuItem(SnowBase::TAG_MENU)));
+        host.advance(0.3);
+        host.tap(middleOf(menuItem(SnowBase::TAG_HOME)));
+        ASSERT_EQ(shell.requestsWithCode(3).size(), 1u);
+        host.advance(c.answerAt - 0.3 - 3 * FRAME);
+        EXPECT_TRUE(shell.answerNext());
+        host.advance(4);
+        const bool home = c.endsIn == HomePlaceholder::MESSAGE;
+        EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), home ? 1u : 0u) << c.answerAt;
+        EXPECT_EQ(host.countLog(P006Placeholder::MESSAGE), home ? 0u : 1u) << c.answerAt;
+        Node* now = runningLayer();
+        EXPECT_TRUE(home ? dynamic_cast<HomePlaceholder*>(now) != nullptr
+                         : dynamic_cast<P006Placeholder*>(now) != nullptr)
+            << c.answerAt;
+
+        // The next round starts on a scene of its own.
+        shell.setAutoAnswer(true);
+        shell.clear();
+        host.clearLog();
+        scene = Scene::create();
+        Director::getInstance().replaceScene(scene);
+        host.frame();
+    }
+}
+
+TEST_F(P001Test, APieceTakenFromTheHeadPassesOverTheCan) {
+    show();
+    shovelAll();
+    makeHead();
+    placeHead();
+    ZKLayer* holder = m_scene->getHeadLayer();
+    ZKLayer* trash = m_scene->getTrashLayer();
+    const int headDepth = holder->getZOrder();
+    ASSERT_LT(headDepth, trash->getZOrder());
+    std::vector<ZKSprite*> onHead, onGround;
+    for (ZKSprite* piece : throwable())
+        (int(piece->getUserTag()) == P001::PIECE_ON_HEAD ? onHead : onGround).push_back(piece);
+    ASSERT_EQ(onHead.size(), 3u);
+    // The depth, among the layout's children, at which a piece is drawn.
+    auto depth = [&](ZKSprite* piece) {
+        return piece->getParent() == holder ? holder->getZOrder() : piece->getZOrder();
+    };
+
+    // Held and let go outside the can; then held into the can, a head piece and a ground one.
+    for (ZKSprite* piece : {onHead[0], onGround[0]}) {
+        const Vec2 from = world(piece);
+        host.touchDown(0, from);
+        host.touchMove(0, from + Vec2(0, 30));
+        host.frame();
+        EXPECT_GT(depth(piece), trash->getZOrder()) << "held";
+        host.touchUp(0, from + Vec2(0, 30));
+        host.advance(0.4);
+        EXPECT_EQ(holder->getZOrder(), headDepth) << "let go";
+    }
+    for (ZKSprite* piece : {onHead[1], onGround[1]}) {
+        RefPtr<ZKSprite> keep(piece);
+        const Vec2 from = world(piece);
+        const Vec2 to = canCentre();
+        host.touchDown(0, from);
+        bool taken = false;
+        for (int i = 1; i <= 20 && !taken; ++i) {
+            host.touchMove(0, from + (to - from) * (i / 20.0f));
+            host.frame();
+            taken = piece->getParent() == trash;
+            if (!taken) {
+                EXPECT_GT(depth(piece), trash->getZOrder()) << "on its way, step " << i;
+            }
+        }
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(holder->getZOrder(), headDepth) << "the head goes back once the can has the piece";
+        host.touchUp(0, to);
+        host.advance(1.5);
+    }
+    EXPECT_EQ(holder->getZOrder(), headDepth);
+}
+
+TEST_F(P001Test, SnowIsFallingAllOverTheSkyFromTheStart) {
+    show();
+    ParticleSystem* snow = nullptr;
+    for (Node* child : m_scene->getChildren())
+        if (auto* system = dynamic_cast<ParticleSystem*>(child)) snow = system;
+    ASSERT_NE(snow, nullptr);
+    // A flake lives up to 20 s and needs over 12 s to fall through the window: a sky started full
+    // holds nearly all the flakes the system keeps.
+    EXPECT_GE(snow->getParticleCount(), size_t(snow->getTotalParticles() * 9 / 10));
+    EXPECT_TRUE(snow->isActive());
+}
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "framework/nodes/ZKSprite.h"
 #include "tests/uikit/UikitTestSupport.h"
@@ -90,6 +96,12 @@ TEST_F(PVSnapshotLayerTest, OneButtonSitsAtThePhotosRightAndAnOversizedFrameShri
 
 TEST_F(PVSnapshotLayerTest, TheFlashHoldsTheControlsBackForAboutHalfASecond) {
     PVSnapshotLayer* snapshot = layer();
+    ZKSprite* behind = box(Vec2(384, 512), Size(768, 1024));
+    behind->setOnTouchAble(recorder.get(), zkFn(&nodes_test::Recorder::onTouchAble));
+    behind->setOnClick(recorder.get(), zkFn(&nodes_test::Recorder::onClick));
+    behind->setOnWillMoveTo(recorder.get(), zkFn(&nodes_test::Recorder::onWillMoveTo));
+    behind->setTouchPriority(-10);
+    scene->addChild(behind);
     scene->addChild(snapshot);
     host.frame();
     ASSERT_TRUE(snapshot->show(photo(), true));
@@ -107,7 +119,12 @@ TEST_F(PVSnapshotLayerTest, TheFlashHoldsTheControlsBackForAboutHalfASecond) {
     EXPECT_LT(flash->getOpacity(), 255);
     host.tap(at);
     EXPECT_TRUE(clicks->senders.empty());  // nothing reacts during the flash
-    host.advance(0.5);
+    // Nor does the scene behind: the preview is up from its first frame.
+    host.tap(Vec2(100, 900));
+    host.drag(Vec2(200, 300), Vec2(400, 300));
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_TRUE(recorder->moves.empty());
+    host.advance(0.3);
     EXPECT_FALSE(flash->isVisible());
     EXPECT_TRUE(first->isVisible());
     host.tap(at);
@@ -164,3 +181,70 @@ TEST_F(PVSnapshotLayerTest, NoPhotoShowsNothing) {
     EXPECT_TRUE(snapshot->snapShow("photo.png", false));
     EXPECT_TRUE(snapshot->isVisible());
 }
+
+namespace {
+
+/// The preview with the game's own frame picture and share buttons, on the game's window shapes,
+/// showing a capture of the whole window in device pixels.
+class PVSnapshotPictureTest : public uikit_test::UiTest, public ::testing::WithParamInterface<Size> {
+protected:
+    PVSnapshotPictureTest() : UiTest(GetParam()) {}
+};
+
+}  // namespace
+
+TEST_P(PVSnapshotPictureTest, ThePhotoAndTheShareButtonsLieOnTheFramesMat) {
+    const Size device = GetParam();
+    picture("capture.png", static_cast<int>(device.width), static_cast<int>(device.height),
+            {30, 140, 60, 255});
+    const float s = Director::getInstance().getVisibleSize().width / 768;
+    PVSnapshotLayer* snapshot = PVSnapshotLayer::create();
+    snapshot->addButton("button/snapshot/close.png", PVSnapshotLayer::CLOSE_TAG, s, 0, 0, nullptr, nullptr,
+                        -128);
+    for (const char* share :
+         {"button/snapshot/facebook.png", "button/snapshot/email.png", "button/snapshot/photos.png"})
+        snapshot->addButton(share, 104, 0.8f * s, 0, 0, "_", "selected", -128);
+    scene->addChild(snapshot);
+    host.frame();
+    ASSERT_TRUE(snapshot->show(TextureCache::getInstance().addImage("capture.png"), false));
+
+    RefPtr<Image> frame =
+        Image::load(FileUtils::getInstance().fullPathForFilename(PVSnapshotLayer::FRAME_FILE));
+    ASSERT_TRUE(frame);
+    const Rect f = snapshot->getFrame()->getBoundingBox();
+    // The frame picture's colour under a point of the layer: the mat is cream, the border blue.
+    auto onMat = [&](const Vec2& at) {
+        const int x = static_cast<int>((at.x - f.getMinX()) / f.size.width * frame->getWidth());
+        const int y = static_cast<int>((f.getMaxY() - at.y) / f.size.height * frame->getHeight());
+        const Color4B c = frame->getPixel(x, y);
+        return c.r > 220 && c.g > 210 && c.b > 180 && c.b < 245;
+    };
+    // A ring just outside a box: its corners and the middles of its sides.
+    auto ring = [](const Rect& box, float out) {
+        const float l = box.getMinX() - out, r = box.getMaxX() + out, b = box.getMinY() - out,
+                    t = box.getMaxY() + out;
+        return std::vector<Vec2>{{l, b},
+                                 {l, t},
+                                 {r, b},
+                                 {r, t},
+                                 {box.getMidX(), b},
+                                 {box.getMidX(), t},
+                                 {l, box.getMidY()},
+                                 {r, box.getMidY()}};
+    };
+    for (const Vec2& at : ring(snapshot->getPhoto()->getBoundingBox(), 5))
+        EXPECT_TRUE(onMat(at)) << "around the photo at " << at.x << "," << at.y;
+    for (ZKSprite* button : snapshot->getButtons()) {
+        const Rect b = button->getBoundingBox();
+        for (const Vec2& at : {Vec2(b.getMidX(), b.getMinY() - 3), Vec2(b.getMinX() - 3, b.getMidY()),
+                               Vec2(b.getMaxX() + 3, b.getMidY())})
+            EXPECT_TRUE(onMat(at)) << "around a button at " << at.x << "," << at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, PVSnapshotPictureTest,
+                         ::testing::Values(Size(768, 1024), Size(1080, 1920)),
+                         [](const ::testing::TestParamInfo<Size>& shape) {
+                             return std::to_string(static_cast<int>(shape.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(shape.param.height));
+                         });

@@ -245,3 +245,35 @@ TEST(GeneratedPictures, CanFrontHidesWhatFallsIntoIt) {
         for (int x = 0; x < back.width; ++x) backOnly += back.alpha(x, y) > 128 && front.alpha(x, y) < 128;
     EXPECT_GT(backOnly, 1000);
 }
+
+TEST(GeneratedPictures, TheShovelGlovesPointDownTheWayTheyPull) {
+    // The first stage's prompt slides the gloves downwards: the narrow fingertip leads at the
+    // bottom, the wide cuff trails at the top.
+    Picture p = loadPicture("snow/P001/gloves.png");
+    ASSERT_TRUE(p.surface);
+    int top = p.height, bottom = -1;
+    for (int x = 0; x < p.width; ++x) {
+        const std::pair<int, int> rows = opaqueRows(p, x);
+        if (rows.first < 0) continue;
+        top = std::min(top, rows.first);
+        bottom = std::max(bottom, rows.second);
+    }
+    ASSERT_GT(bottom, top);
+    auto spanAt = [&](int y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < p.width; ++x)
+            if (p.alpha(x, y) > 128) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        return left < 0 ? 0 : right - left + 1;
+    };
+    const int band = (bottom - top) / 6;
+    int widestNearTop = 0, widestNearBottom = 0;
+    for (int i = 0; i < band; ++i) {
+        widestNearTop = std::max(widestNearTop, spanAt(top + i));
+        widestNearBottom = std::max(widestNearBottom, spanAt(bottom - i));
+    }
+    EXPECT_LT(widestNearBottom * 2, widestNearTop)
+        << "top " << widestNearTop << ", bottom " << widestNearBottom;
+}
