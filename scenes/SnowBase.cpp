@@ -272,6 +272,11 @@ void SnowBase::_onLayerPlistClick(Node*, void* data) {
 
 void SnowBase::onLayerClick(const char*, Touch*) {}
 
+void SnowBase::onEnter() {
+    m_leaving = false;  // back on stage, as after a scene pushed over this one is popped
+    ZKLayer::onEnter();
+}
+
 void SnowBase::onEnterTransitionDidFinish() {
     ZKLayer::onEnterTransitionDidFinish();
     Common::showAds();

@@ -63,6 +63,7 @@ public:
     virtual void gotoHomeSceneBefore() {}
     virtual void onLayerClick(const char* key, engine::Touch* touch);
 
+    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;

@@ -276,6 +276,28 @@ TEST_F(SnowBaseTest, HomeAsksFirstThenCallsTheHookBeforeTheHomeSceneShows) {
     EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 1u);
 }
 
+TEST_F(SnowBaseTest, ALeavingSceneAsksForNoSecondChangeUntilItIsBackOnStage) {
+    HookScene* layer = show();
+    RefPtr<HookScene> keep = layer;
+    // A scene pushed over this one and popped again leaves it free to go.
+    Director::getInstance().pushScene(Scene::create());
+    host.frame();
+    Director::getInstance().popScene();
+    host.frame();
+    EXPECT_FALSE(layer->isLeaving());
+    layer->onDialogCallBack(SnowBase::TAG_HOME, "Yes");
+    EXPECT_TRUE(layer->isLeaving());
+    layer->onDialogCallBack(SnowBase::TAG_HOME, "Yes");  // a second answer to a second question
+    host.advance(0.2);
+    layer->onDialogCallBack(SnowBase::TAG_HOME, "Yes");  // during the fade
+    host.advance(1);
+    EXPECT_EQ(layer->hooks, std::vector<std::string>{"homeBefore, still here"});
+    EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 1u);
+    EXPECT_NE(
+        dynamic_cast<HomePlaceholder*>(Director::getInstance().getRunningScene()->getChildren().front()),
+        nullptr);
+}
+
 TEST_F(SnowBaseTest, NextAndBackLeaveTheSceneOnceHoweverOftenTapped) {
     HookScene* layer = show(true);
     for (int tag : {SnowBase::TAG_NEXT, SnowBase::TAG_BACK}) {
