@@ -830,7 +830,7 @@ void P001::onMakeSnowManSmooth(ZKSprite* head, const char* body, const char* smo
 }
 
 void P001::goNextScence() {
-    if (isLeaving()) return;  // home was chosen in the second before
+    if (isLeaving()) return;  // home was chosen while this call-back waited
     Scene* next = P006Placeholder::scene();
     if (next && leaveFor(TransitionFade::create(1, next, Color3B::white()))) Common::playBgMusic(2);
 }
