@@ -14,7 +14,7 @@ namespace engine {
 
 class PListParser;
 
-// The three value types take their memory from a per-thread cache of freed blocks (see Values.cpp).
+// The three value types take their memory from a per-thread cache of freed blocks (BlockCache.h).
 
 /// A text leaf. Property-list leaves of every kind arrive as text ("true" reads as "1").
 class String : public Ref {

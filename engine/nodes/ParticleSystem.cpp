@@ -1,15 +1,12 @@
 #include "engine/nodes/ParticleSystem.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/data/PListReader.h"
+#include "engine/nodes/EmbeddedData.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -20,8 +17,6 @@ namespace {
 const char* const TAG = "ParticleSystem";
 constexpr float PI = 3.14159265358979f;
 constexpr float DEG_TO_RAD = PI / 180;
-// An embedded picture is small; anything inflating past this is refused.
-constexpr size_t MAX_EMBEDDED_BYTES = 32u << 20;
 
 uint32_t mixSeed(uint32_t x) {
     x += 0x9E3779B9u;
@@ -58,194 +53,12 @@ inline uint8_t toByte(float v) {
     return static_cast<uint8_t>(v + 0.5f);
 }
 
-bool isBlendFactor(long v) {
-    return v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0308) || (v >= 0x8001 && v <= 0x8004);
-}
-
-/// Reads `key` as a finite number. An absent or empty key leaves `out` alone and answers !required.
-bool readNumber(const Dictionary& d, const char* key, float& out, bool required, std::string& error) {
-    const std::string& text = d.valueForKey(key);
-    if (text.empty()) {
-        if (required) error = std::string("no ") + key;
-        return !required;
-    }
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-    if (end == text.c_str() || (end && *end) || errno == ERANGE || !std::isfinite(v)) {
-        error = std::string(key) + " is not a number: \"" + text + "\"";
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
-}
-
-bool readWhole(const Dictionary& d, const char* key, long low, long high, long& out, bool required,
-               std::string& error) {
-    float v = static_cast<float>(out);
-    if (!readNumber(d, key, v, required, error)) return false;
-    if (v != std::floor(v) || v < static_cast<float>(low) || v > static_cast<float>(high)) {
-        error = std::string(key) + " out of range: " + d.valueForKey(key);
-        return false;
-    }
-    out = static_cast<long>(v);
-    return true;
-}
-
-bool readColor(const Dictionary& d, const std::string& prefix, Color4F& out, std::string& error) {
-    return readNumber(d, (prefix + "Red").c_str(), out.r, false, error) &&
-           readNumber(d, (prefix + "Green").c_str(), out.g, false, error) &&
-           readNumber(d, (prefix + "Blue").c_str(), out.b, false, error) &&
-           readNumber(d, (prefix + "Alpha").c_str(), out.a, false, error);
-}
-
-bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
-    auto value = [](char ch) -> int {
-        if (ch >= 'A' && ch <= 'Z') return ch - 'A';
-        if (ch >= 'a' && ch <= 'z') return ch - 'a' + 26;
-        if (ch >= '0' && ch <= '9') return ch - '0' + 52;
-        if (ch == '+') return 62;
-        if (ch == '/') return 63;
-        return -1;
-    };
-    out.clear();
-    out.reserve(text.size() * 3 / 4);
-    uint32_t bits = 0;
-    int count = 0;
-    bool padding = false;
-    for (char ch : text) {
-        if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
-        if (ch == '=') {
-            padding = true;
-            continue;
-        }
-        int v = value(ch);
-        if (v < 0 || padding) return false;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        if (++count == 4) {
-            out.push_back(static_cast<uint8_t>(bits >> 16));
-            out.push_back(static_cast<uint8_t>(bits >> 8));
-            out.push_back(static_cast<uint8_t>(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 1) return false;
-    if (count == 2) out.push_back(static_cast<uint8_t>(bits >> 4));
-    if (count == 3) {
-        out.push_back(static_cast<uint8_t>(bits >> 10));
-        out.push_back(static_cast<uint8_t>(bits >> 2));
-    }
-    return !out.empty();
-}
-
-/// Inflates gzip (or zlib) data; false when it is damaged, cut short or too large.
-bool inflateData(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
-    z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK) return false;  // +32: gzip or zlib header, found from the data
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    out.assign(std::max<size_t>(in.size() * 4, 4096), 0);
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (z.total_out == out.size()) {
-            if (out.size() >= MAX_EMBEDDED_BYTES) break;
-            out.resize(std::min(out.size() * 2, MAX_EMBEDDED_BYTES));
-        }
-        z.next_out = out.data() + z.total_out;
-        z.avail_out = static_cast<uInt>(out.size() - z.total_out);
-        status = inflate(&z, Z_NO_FLUSH);
-    }
-    out.resize(z.total_out);
-    inflateEnd(&z);
-    return status == Z_STREAM_END;
-}
-
 std::string folderOf(const std::string& file) {
     size_t slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
 }  // namespace
-
-// ---- configuration
-
-bool ParticleConfig::fromDictionary(const Dictionary& d, ParticleConfig& c, std::string& error) {
-    c = ParticleConfig();
-    long whole = 0;
-    if (!readWhole(d, "maxParticles", 1, MAX_PARTICLES, whole, true, error)) return false;
-    c.maxParticles = static_cast<int>(whole);
-    whole = 0;
-    if (!readWhole(d, "emitterType", 0, 1, whole, false, error)) return false;
-    c.mode = whole == 1 ? Mode::Radius : Mode::Gravity;
-    whole = 0;
-    if (!readWhole(d, "positionType", 0, 2, whole, false, error)) return false;
-    c.positionType = static_cast<ParticlePositionType>(whole);
-    if (!readNumber(d, "particleLifespan", c.life, true, error)) return false;
-    if (c.life <= 0) {
-        error = "particleLifespan must be above 0";
-        return false;
-    }
-    bool ok = readNumber(d, "duration", c.duration, false, error) &&
-              readNumber(d, "emissionRate", c.emissionRate, false, error) &&
-              readNumber(d, "sourcePositionx", c.sourcePosition.x, false, error) &&
-              readNumber(d, "sourcePositiony", c.sourcePosition.y, false, error) &&
-              readNumber(d, "sourcePositionVariancex", c.sourcePositionVariance.x, false, error) &&
-              readNumber(d, "sourcePositionVariancey", c.sourcePositionVariance.y, false, error) &&
-              readNumber(d, "angle", c.angle, false, error) &&
-              readNumber(d, "angleVariance", c.angleVariance, false, error) &&
-              readNumber(d, "particleLifespanVariance", c.lifeVariance, false, error) &&
-              readNumber(d, "speed", c.speed, false, error) &&
-              readNumber(d, "speedVariance", c.speedVariance, false, error) &&
-              readNumber(d, "gravityx", c.gravity.x, false, error) &&
-              readNumber(d, "gravityy", c.gravity.y, false, error) &&
-              readNumber(d, "radialAcceleration", c.radialAccel, false, error) &&
-              readNumber(d, "radialAccelVariance", c.radialAccelVariance, false, error) &&
-              readNumber(d, "tangentialAcceleration", c.tangentialAccel, false, error) &&
-              readNumber(d, "tangentialAccelVariance", c.tangentialAccelVariance, false, error) &&
-              readNumber(d, "maxRadius", c.startRadius, false, error) &&
-              readNumber(d, "maxRadiusVariance", c.startRadiusVariance, false, error) &&
-              readNumber(d, "minRadius", c.endRadius, false, error) &&
-              readNumber(d, "minRadiusVariance", c.endRadiusVariance, false, error) &&
-              readNumber(d, "rotatePerSecond", c.rotatePerSecond, false, error) &&
-              readNumber(d, "rotatePerSecondVariance", c.rotatePerSecondVariance, false, error) &&
-              readNumber(d, "startParticleSize", c.startSize, false, error) &&
-              readNumber(d, "startParticleSizeVariance", c.startSizeVariance, false, error) &&
-              readNumber(d, "finishParticleSize", c.endSize, false, error) &&
-              readNumber(d, "finishParticleSizeVariance", c.endSizeVariance, false, error) &&
-              readNumber(d, "rotationStart", c.startSpin, false, error) &&
-              readNumber(d, "rotationStartVariance", c.startSpinVariance, false, error) &&
-              readNumber(d, "rotationEnd", c.endSpin, false, error) &&
-              readNumber(d, "rotationEndVariance", c.endSpinVariance, false, error) &&
-              readColor(d, "startColor", c.startColor, error) &&
-              readColor(d, "startColorVariance", c.startColorVariance, error) &&
-              readColor(d, "finishColor", c.endColor, error) &&
-              readColor(d, "finishColorVariance", c.endColorVariance, error);
-    if (!ok) return false;
-    if (c.emissionRate < 0) {
-        error = "emissionRate below 0";
-        return false;
-    }
-    long src = static_cast<long>(c.blendFunc.src), dst = static_cast<long>(c.blendFunc.dst);
-    if (!readWhole(d, "blendFuncSource", 0, 0xFFFF, src, false, error) ||
-        !readWhole(d, "blendFuncDestination", 0, 0xFFFF, dst, false, error))
-        return false;
-    if (!isBlendFactor(src) || !isBlendFactor(dst)) {
-        error = "blendFuncSource/blendFuncDestination is not a GL blend factor";
-        return false;
-    }
-    c.blendFunc = BlendFunc{static_cast<unsigned>(src), static_cast<unsigned>(dst)};
-    const std::string& autoRemove = d.valueForKey("autoRemoveOnFinish");
-    c.autoRemoveOnFinish = !autoRemove.empty() && autoRemove != "0" && autoRemove != "false";
-    c.textureFileName = d.valueForKey("textureFileName");
-    c.textureImageData = d.valueForKey("textureImageData");
-    if (c.textureFileName.empty() && c.textureImageData.empty()) {
-        error = "no textureFileName or textureImageData";
-        return false;
-    }
-    return true;
-}
 
 // ---- creation
 
@@ -312,8 +125,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
                                               : cache.fullPathForFile(texturePath);
         texture = cache.textureForKey(key);
         if (!texture) {
-            std::vector<uint8_t> packed, png;
-            if (!decodeBase64(config.textureImageData, packed) || !inflateData(packed, png)) {
+            std::vector<uint8_t> png;
+            if (!decodeEmbeddedData(config.textureImageData, png)) {
                 log::error(TAG, "%s: textureImageData is not base64 of gzip'd data", plistFile.c_str());
                 return false;
             }
