@@ -54,6 +54,15 @@ public:
     static void give(void* block) { ::operator delete(block); }
 #endif
 
+    /// For operator new and delete: a derived class's larger objects come from the heap.
+    static void* allocate(size_t size) { return size == sizeof(T) ? take() : ::operator new(size); }
+    static void release(void* block, size_t size) {
+        if (size == sizeof(T))
+            give(block);
+        else
+            ::operator delete(block);
+    }
+
 private:
     static_assert(sizeof(T) >= sizeof(void*), "a free block holds the link to the next one");
     static constexpr size_t SLAB = 256;

@@ -9,33 +9,12 @@
 
 namespace engine {
 
-void* String::operator new(size_t size) {
-    return size == sizeof(String) ? BlockCache<String>::take() : ::operator new(size);
-}
-void String::operator delete(void* block, size_t size) {
-    if (size == sizeof(String))
-        BlockCache<String>::give(block);
-    else
-        ::operator delete(block);
-}
-void* Array::operator new(size_t size) {
-    return size == sizeof(Array) ? BlockCache<Array>::take() : ::operator new(size);
-}
-void Array::operator delete(void* block, size_t size) {
-    if (size == sizeof(Array))
-        BlockCache<Array>::give(block);
-    else
-        ::operator delete(block);
-}
-void* Dictionary::operator new(size_t size) {
-    return size == sizeof(Dictionary) ? BlockCache<Dictionary>::take() : ::operator new(size);
-}
-void Dictionary::operator delete(void* block, size_t size) {
-    if (size == sizeof(Dictionary))
-        BlockCache<Dictionary>::give(block);
-    else
-        ::operator delete(block);
-}
+void* String::operator new(size_t size) { return BlockCache<String>::allocate(size); }
+void String::operator delete(void* block, size_t size) { BlockCache<String>::release(block, size); }
+void* Array::operator new(size_t size) { return BlockCache<Array>::allocate(size); }
+void Array::operator delete(void* block, size_t size) { BlockCache<Array>::release(block, size); }
+void* Dictionary::operator new(size_t size) { return BlockCache<Dictionary>::allocate(size); }
+void Dictionary::operator delete(void* block, size_t size) { BlockCache<Dictionary>::release(block, size); }
 
 String* String::create(std::string text) {
     auto* s = new String(std::move(text));
