@@ -138,8 +138,10 @@ Ref* PListParser::dictionary(const Element& e, int depth) {
         for (;;) {
             Element child;
             Step step = m_xml.nextChild(e, child);
-            if (step == Step::Failed) return nullptr;
-            if (step == Step::End) break;
+            if (step != Step::Child) {
+                if (step == Step::Failed) return nullptr;
+                break;
+            }
             if (child.kind == Kind::Key) {
                 if (haveKey) {
                     fail("<key> " + keyText(m_keys.back()) + " without a value");
@@ -184,8 +186,10 @@ Ref* PListParser::array(const Element& e, int depth) {
         for (;;) {
             Element child;
             Step step = m_xml.nextChild(e, child);
-            if (step == Step::Failed) return nullptr;
-            if (step == Step::End) break;
+            if (step != Step::Child) {
+                if (step == Step::Failed) return nullptr;
+                break;
+            }
             Ref* item = value(child, depth + 1);
             if (!item) return nullptr;
             m_items.push_back(item);
