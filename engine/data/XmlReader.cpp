@@ -1,5 +1,8 @@
 #include "engine/data/XmlReader.h"
 
+#include <cstring>
+#include <string>
+
 #include "engine/base/Utf8.h"
 
 namespace engine {
