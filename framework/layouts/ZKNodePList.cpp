@@ -258,14 +258,24 @@ const char* ZKNodePList::getRectKeyByIndex(int i) const {
 void ZKNodePList::setSubNode(int i, Node* node) {
     Node* root = getNodeInstance();
     if (!root) return;
+    Node* current = getSubNodeByIndex(i);
+    // Refused before anything is removed: the engine would not add it, and the slot would be lost.
+    if (node && node != current && node->getParent()) {
+        log::warn(TAG, "%s: %s %d", "setSubNode", "the node already has a parent, slot", i);
+        return;
+    }
     RefPtr<Node> keep(node);  // the node may be the child being removed
-    if (Node* current = getSubNodeByIndex(i)) current->removeFromParent(true);
+    if (current) current->removeFromParent(true);
     if (node) root->addChild(node, i, i);
 }
 
 void ZKNodePList::addSubNode(const char* key, Node* node) {
     Node* root = getNodeInstance();
     if (!root) return;
+    if (node && node->getParent()) {
+        log::warn(TAG, "%s: %s %s", "addSubNode", "the node already has a parent, key", zkutils::text(key));
+        return;
+    }
     m_subNodeKeys.push_back(zkutils::text(key));
     int slot = getSubNodeCount() - 1;
     if (node) root->addChild(node, slot, slot);

@@ -54,9 +54,10 @@ public:
 
     // ---- Changing children
     /// Removes slot i's child (with cleanup) and puts `node`, when not null, in its place. The key
-    /// list stays as it is.
+    /// list stays as it is. A node that already has a parent (other than as slot i's child) is
+    /// refused with a warning, and the slot keeps its child.
     void setSubNode(int i, engine::Node* node);
-    /// Appends the key; the node gets the new slot.
+    /// Appends the key; the node gets the new slot. Refused like setSubNode for a node with a parent.
     void addSubNode(const char* key, engine::Node* node);
     /// The key's slot when it has one, else a new one.
     void setSubNode(const char* key, engine::Node* node);

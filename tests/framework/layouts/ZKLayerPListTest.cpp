@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/TextureCache.h"
 #include "tests/framework/layouts/LayoutFixture.h"
 
@@ -300,6 +302,41 @@ TEST_F(ZKLayerPListTest, SetAndAddSubNodes) {
     EXPECT_EQ(added->getTag(), 2);
     layout->addSubNode("other", Node::create());
     EXPECT_EQ(layout->getSubNodeByKey("other")->getTag(), 3);
+}
+
+// A node that already has a parent cannot be put into a slot; the slot keeps its child.
+TEST_F(ZKLayerPListTest, NodeWithAParentIsRefusedBeforeTheSlotChanges) {
+    std::string file = layout("held.plist", subSprites(entry("a", "") + entry("b", "")));
+    ZKLayerPList* layout = ZKLayerPList::create(file.c_str(), true);
+    ASSERT_NE(layout, nullptr);
+    RefPtr<Node> a(layout->getSubNodeByKey("a")), b(layout->getSubNodeByKey("b"));
+    RefPtr<Node> elsewhere(Node::create()), held(Node::create());
+    elsewhere->addChild(held.get());
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"by index, parent elsewhere", [&] { layout->setSubNode(0, held.get()); }},
+             {"by key, parent elsewhere", [&] { layout->setSubNode("a", held.get()); }},
+             {"by index, child of another slot", [&] { layout->setSubNode(0, b.get()); }},
+             {"new key, parent elsewhere", [&] { layout->setSubNode("new", held.get()); }},
+             {"added key, parent elsewhere", [&] { layout->addSubNode("other", held.get()); }},
+         }) {
+        c.call();
+        EXPECT_EQ(layout->getSubNodeByKey("a"), a.get()) << c.name;
+        EXPECT_EQ(a->getParent(), layout) << c.name;
+        EXPECT_EQ(layout->getSubNodeByKey("b"), b.get()) << c.name;
+        EXPECT_EQ(held->getParent(), elsewhere.get()) << c.name;
+        EXPECT_EQ(layout->getSubNodeCount(), 2) << c.name;
+        EXPECT_EQ(layout->getChildrenCount(), 2u) << c.name;
+    }
+    // Once free, the same node takes the slot.
+    held->removeFromParent();
+    layout->setSubNode("a", held.get());
+    EXPECT_EQ(layout->getSubNodeByKey("a"), held.get());
+    EXPECT_EQ(a->getParent(), nullptr);
 }
 
 // Each malformed file fails the factory with exactly one log line, for both kinds of layout.
