@@ -251,6 +251,7 @@ bool ZKBase::touchBegan(Touch* touch) {
     if (!containsTouchLocation(touch)) return false;
 
     m_touchId = m_firstTouchId = s_globalMovingTouchId = touch->getId();
+    m_secondTouchId = -1;
     m_touching = true;
 
     Vec2 world = touch->getLocation();
@@ -355,6 +356,7 @@ void ZKBase::touchEnded(Touch* touch) {
 
     if (s_globalMovingTouchId == m_touchId) s_globalMovingTouchId = -1;
     m_touchId = -1;
+    m_secondTouchId = -1;
     m_touching = false;
     m_multiTouch = false;
 
@@ -398,9 +400,12 @@ ZKTouchEvent* ZKBase::newTouchEndedEvent(Touch* touch) {
 
 void ZKBase::touchesBegan(const std::vector<Touch*>& touches) {
     if (!m_touching || !(m_pinchScale || m_twoFingerRotate)) return;
+    // Further fingers are ignored until the second lifts.
+    if (m_secondTouchId != -1) return;
     for (Touch* touch : touches)
         if (touch && touch->getId() != m_firstTouchId) {
             // The second finger needs no hit test.
+            m_secondTouchId = touch->getId();
             m_gestureActive = true;
             m_multiTouch = true;
             m_maybeClick = false;
@@ -411,7 +416,7 @@ void ZKBase::touchesBegan(const std::vector<Touch*>& touches) {
 void ZKBase::touchesMoved(const std::vector<Touch*>& touches) {
     if (!m_touching || !m_gestureActive) return;
     for (Touch* touch : touches)
-        if (touch && touch->getId() != m_firstTouchId) return touchesMovedTwoFingers(touch);
+        if (touch && touch->getId() == m_secondTouchId) return touchesMovedTwoFingers(touch);
 }
 
 void ZKBase::touchesMovedTwoFingers(Touch* second) {
@@ -452,9 +457,16 @@ void ZKBase::touchesMovedTwoFingers(Touch* second) {
     m_previousPinchDistance = distance;
 }
 
-void ZKBase::touchesEnded(const std::vector<Touch*>&) {
+void ZKBase::touchesEnded(const std::vector<Touch*>& touches) {
+    // Only the two gesture fingers end it: a resting third finger that lifts changes nothing.
+    bool gestureFinger = false;
+    for (Touch* touch : touches)
+        if (touch && (touch->getId() == m_firstTouchId || touch->getId() == m_secondTouchId))
+            gestureFinger = true;
+    if (!gestureFinger) return;
     // The multi-touch flag stays until the first finger lifts, so that touch cannot click.
     m_gestureActive = false;
+    m_secondTouchId = -1;
     m_previousPinchDistance = m_previousAngle = 0;
 }
 
@@ -466,6 +478,7 @@ void ZKBase::touchesCancelled(const std::vector<Touch*>&) {
 void ZKBase::resetVariable() {
     if (m_touchId != -1 && s_globalMovingTouchId == m_touchId) s_globalMovingTouchId = -1;
     m_touchId = -1;
+    m_secondTouchId = -1;
     m_touching = false;
     m_gestureActive = false;
     m_multiTouch = false;

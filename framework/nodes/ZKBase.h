@@ -371,6 +371,7 @@ private:
     // Touch tracking
     int m_touchId = -1;
     int m_firstTouchId = -1;
+    int m_secondTouchId = -1;  // the finger that began second, until it lifts: the gesture's other end
     bool m_touching = false;
     bool m_gestureActive = false;
     bool m_multiTouch = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "engine/core/Director.h"
@@ -312,6 +313,110 @@ TEST_F(ZKBaseTouch, TwistFrom45To135DegreesTurnsTheNodeTo270) {
     EXPECT_EQ(recorder->count("moving"), 0u);
     host.touchUp(1, at(135));
     host.touchUp(0, first + Vec2(50, 0));
+}
+
+// Hosts report one finger per move, so the gesture must follow the finger that began second and
+// not whichever other finger moved last.
+TEST_F(ZKBaseTouch, OnlyTheFingerThatBeganSecondPinchesOrTwists) {
+    struct Step {
+        char op;  // d down, m move, u up
+        int finger;
+        Vec2 point;
+    };
+    const Vec2 first(200, 200), second(300, 200), wider(400, 200), resting(600, 600);
+    const Vec2 upRight = first + Vec2(100, 100), up = first + Vec2(0, 100 * std::sqrt(2.0f));
+    const float grow = 1 + 2 * 100 / 768.0f;
+    struct Case {
+        const char* name;
+        bool twist;
+        std::vector<Step> steps;
+        float scale, rotation;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a resting third finger that moves changes nothing",
+              false,
+              {{'d', 0, first},
+               {'d', 1, second},
+               {'m', 1, second},
+               {'d', 2, resting},
+               {'m', 2, resting + Vec2(2, 0)},
+               {'m', 2, resting + Vec2(-150, 0)},
+               {'m', 1, wider}},
+              grow,
+              0},
+             {"a third finger lifting leaves the pinch to the second",
+              false,
+              {{'d', 0, first},
+               {'d', 1, second},
+               {'m', 1, second},
+               {'d', 2, resting},
+               {'u', 2, resting},
+               {'m', 1, wider}},
+              grow,
+              0},
+             {"after the second lifts, a finger that begins later takes its place",
+              false,
+              {{'d', 0, first},
+               {'d', 1, second},
+               {'m', 1, second},
+               {'d', 2, resting},
+               {'u', 1, second},
+               {'m', 2, resting + Vec2(2, 0)},
+               {'m', 2, resting + Vec2(100, 0)},
+               {'d', 3, second},
+               {'m', 3, second},
+               {'m', 2, resting},
+               {'m', 3, wider}},
+              grow,
+              0},
+             {"after the first lifts, nothing pinches",
+              false,
+              {{'d', 0, first},
+               {'d', 1, second},
+               {'m', 1, second},
+               {'d', 2, resting},
+               {'u', 0, first},
+               {'m', 1, wider},
+               {'m', 2, resting + Vec2(2, 0)}},
+              1,
+              0},
+             {"a resting third finger does not twist",
+              true,
+              {{'d', 0, first},
+               {'d', 1, upRight},
+               {'m', 1, upRight},
+               {'m', 1, upRight},
+               {'d', 2, resting},
+               {'m', 2, resting + Vec2(2, 0)},
+               {'m', 1, up},
+               {'m', 2, resting + Vec2(-150, 40)}},
+              1,
+              315},
+         }) {
+        ZKSprite* node = box(first);
+        node->setOnClick(recorder.get(), zkFn(&Recorder::onClick));
+        node->setPinchScale(!c.twist);
+        node->setTwoFingerRotate(c.twist);
+        scene->addChild(node);
+        recorder->events.clear();
+        std::map<int, Vec2> down;
+        for (const Step& step : c.steps) {
+            if (step.op == 'd') host.touchDown(step.finger, step.point);
+            if (step.op == 'm') host.touchMove(step.finger, step.point);
+            if (step.op == 'u') host.touchUp(step.finger, step.point);
+            if (step.op == 'u') {
+                down.erase(step.finger);
+            } else {
+                down[step.finger] = step.point;
+            }
+        }
+        EXPECT_NEAR(node->getScaleX(), c.scale, 1e-5) << c.name;
+        EXPECT_NEAR(node->getRotation(), c.rotation, 1e-3) << c.name;
+        for (const auto& [finger, point] : down) host.touchUp(finger, point);
+        EXPECT_EQ(recorder->count("click"), 0u) << c.name;
+        node->removeFromParent();
+        host.frame();
+    }
 }
 
 TEST_F(ZKBaseTouch, ToggleSelectionMovesAcrossNodes) {
