@@ -99,6 +99,100 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// One "key=value" line, without its newline.
+bool parseEntry(const char* line, const char* lineEnd, std::string& key, std::string& value) {
+    const char* equals =
+        static_cast<const char*>(std::memchr(line, '=', static_cast<size_t>(lineEnd - line)));
+    return equals && unescape(line, equals, key) && unescape(equals + 1, lineEnd, value);
+}
+
+// Entries always hold a '=', the trailer never: a key may well begin with "end ".
+bool isTrailer(const char* line, const char* lineEnd) {
+    return lineEnd - line >= 4 && std::strncmp(line, "end ", 4) == 0 &&
+           !std::memchr(line, '=', static_cast<size_t>(lineEnd - line));
+}
+
+// A whole store: the header, unique entries and a trailer that matches them, nothing after it.
+bool parseStore(const std::string& text, std::map<std::string, std::string>& values) {
+    values.clear();
+    if (text.compare(0, HEADER.size() + 1, HEADER + '\n') != 0) return false;
+    const char* entriesBegin = text.data() + HEADER.size() + 1;
+    const char* end = text.data() + text.size();
+    std::string key, value;
+    size_t count = 0;
+    for (const char* line = entriesBegin; line < end;) {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        if (!lineEnd) return false;
+        if (isTrailer(line, lineEnd)) {
+            std::string trailer(line, lineEnd);
+            uint64_t hash = hashOf(entriesBegin, static_cast<size_t>(line - entriesBegin));
+            return lineEnd + 1 == end && trailer == trailerFor(count, hash);
+        }
+        if (!parseEntry(line, lineEnd, key, value) || !values.emplace(key, value).second) return false;
+        ++count;
+        line = lineEnd + 1;
+    }
+    return false;  // no trailer: the file was cut short
+}
+
+// What can still be read from a damaged store: every complete entry line (a cut one has no newline;
+// the header and the trailer hold no '='), keeping values already in `values`. Returns how many
+// were added.
+size_t salvageEntries(const std::string& text, std::map<std::string, std::string>& values) {
+    const char* end = text.data() + text.size();
+    std::string key, value;
+    size_t added = 0;
+    for (const char* line = text.data(); line < end;) {
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        if (!lineEnd) break;
+        if (parseEntry(line, lineEnd, key, value) && values.emplace(key, value).second) ++added;
+        line = lineEnd + 1;
+    }
+    return added;
+}
+
+bool syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Replaces `path` whole: the data goes to a temporary file that is synced and then renamed over
+// it, so the path always names a complete file, the old one or the new one. false (and one error
+// line) when it could not be done, with the old file left as it was.
+bool replaceFileSynced(const std::string& path, const std::string& data) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    int writeError = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(writeError));
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int renameError = errno;
+        ::unlink(temporary.c_str());
+        log::error(TAG, "cannot replace %s: %s", path.c_str(), std::strerror(renameError));
+        return false;
+    }
+    // Makes the rename itself durable; a failure here leaves a complete file either way.
+    syncFolder(folderOf(path));
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<UserDefaults> UserDefaults::s_instance;
@@ -170,12 +264,28 @@ void UserDefaults::set(const std::string& key, std::string text) {
 }
 
 void UserDefaults::load() {
-    std::string text;
-    if (!FileUtils::getInstance().readFile(m_path, text)) return;  // no store yet
-    if (!parse(text)) {
-        m_values.clear();
-        log::warn(TAG, "store %s is damaged; starting with empty settings", m_path.c_str());
+    FileUtils& files = FileUtils::getInstance();
+    std::string text, previous;
+    bool hasStore = files.readFile(m_path, text);
+    if (hasStore && parseStore(text, m_values)) {
+        m_stored = text;
+        return;
     }
+    bool hasPrevious = files.readFile(getPreviousPath(), previous);
+    if (!hasStore && !hasPrevious) return;  // no store yet
+    // The next flush writes a whole store again, whatever was recovered here.
+    m_dirty = true;
+    const char* what = hasStore ? "is damaged" : "is missing";
+    if (hasPrevious && parseStore(previous, m_values)) {
+        m_stored = previous;
+        log::warn(TAG, "store %s %s; using the previous copy", m_path.c_str(), what);
+        return;
+    }
+    m_values.clear();
+    size_t kept = salvageEntries(text, m_values);
+    kept += salvageEntries(previous, m_values);
+    log::warn(TAG, "store %s %s and has no good previous copy; kept %zu intact settings", m_path.c_str(),
+              what, kept);
 }
 
 std::string UserDefaults::serialize() const {
@@ -190,66 +300,15 @@ std::string UserDefaults::serialize() const {
            '\n';
 }
 
-bool UserDefaults::parse(const std::string& text) {
-    if (text.compare(0, HEADER.size() + 1, HEADER + '\n') != 0) return false;
-    const char* entriesBegin = text.data() + HEADER.size() + 1;
-    const char* end = text.data() + text.size();
-    std::string key, value;
-    size_t count = 0;
-    for (const char* line = entriesBegin; line < end;) {
-        const char* lineEnd =
-            static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-        if (!lineEnd) return false;
-        if (std::strncmp(line, "end ", 4) == 0) {
-            std::string trailer(line, lineEnd);
-            uint64_t hash = hashOf(entriesBegin, static_cast<size_t>(line - entriesBegin));
-            return lineEnd + 1 == end && trailer == trailerFor(count, hash);
-        }
-        const char* equals =
-            static_cast<const char*>(std::memchr(line, '=', static_cast<size_t>(lineEnd - line)));
-        if (!equals || !unescape(line, equals, key) || !unescape(equals + 1, lineEnd, value)) return false;
-        if (!m_values.emplace(key, value).second) return false;
-        ++count;
-        line = lineEnd + 1;
-    }
-    return false;  // no trailer: the file was cut short
-}
-
 bool UserDefaults::flush() {
     if (!m_dirty) return true;
-    FileUtils& files = FileUtils::getInstance();
-    std::string folder = folderOf(m_path);
-    files.createDirectory(folder);
-    std::string temporary = m_path + ".tmp";
+    FileUtils::getInstance().createDirectory(folderOf(m_path));
     std::string data = serialize();
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    int writeError = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(writeError));
-        return false;
-    }
-    if (::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        int renameError = errno;
-        ::unlink(temporary.c_str());
-        log::error(TAG, "cannot replace %s: %s", m_path.c_str(), std::strerror(renameError));
-        return false;
-    }
-    // Makes the rename itself durable; a failure here leaves a valid store either way.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // The last good store stays beside the new one, complete and synced before the new one takes
+    // its place, for when the store is found damaged. Without it the new store is still written.
+    if (!m_stored.empty() && m_stored != data) replaceFileSynced(getPreviousPath(), m_stored);
+    if (!replaceFileSynced(m_path, data)) return false;
+    m_stored = std::move(data);
     m_dirty = false;
     return true;
 }

@@ -8,7 +8,9 @@ namespace engine {
 
 /// Small persistent settings by key. Values live in memory; `flush` writes them to the store file
 /// by replacing it whole (temporary file + rename), so an interrupted write never loses what was
-/// stored before. A damaged store reads as empty. Used on the GL thread.
+/// stored before, and keeps the store it replaces beside it as the previous copy. A store found
+/// damaged or missing is read from the previous copy, or failing that, from the entries of both
+/// that are still intact; one warning says so. Used on the GL thread.
 class UserDefaults {
 public:
     /// The application's store, "UserDefaults.txt" in FileUtils' writable folder.
@@ -37,15 +39,16 @@ public:
     bool flush();
 
     const std::string& getPath() const { return m_path; }
+    std::string getPreviousPath() const { return m_path + ".bak"; }  // the previous copy
 
 private:
     void set(const std::string& key, std::string text);
     void load();
     std::string serialize() const;
-    bool parse(const std::string& text);
 
     std::string m_path;
     std::map<std::string, std::string> m_values;
+    std::string m_stored;  // the last good store known to be on disk: the next previous copy
     bool m_dirty = false;
 
     static std::unique_ptr<UserDefaults> s_instance;
