@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "PlatformTestSupport.h"
@@ -119,14 +120,16 @@ std::vector<std::string> damagedCopiesOf(const std::string& good) {
 TEST_F(UserDefaultsTest, DamagedOrMissingStoreFallsBackToThePreviousCopy) {
     writeTwoStores();
     const std::string good = readFile(storePath());
-    std::vector<std::string> damaged = damagedCopiesOf(good);
-    damaged.push_back("");  // the store is missing altogether
+    std::vector<std::optional<std::string>> damaged;
+    for (const std::string& content : damagedCopiesOf(good)) damaged.push_back(content);
+    damaged.push_back(std::nullopt);  // the store is missing altogether
 
-    for (const auto& content : damaged) {
-        if (content.empty()) {
-            std::filesystem::remove(storePath());
+    for (const auto& file : damaged) {
+        const std::string content = file.value_or("(missing)");
+        if (file) {
+            writeFile(storePath(), *file);
         } else {
-            writeFile(storePath(), content);
+            std::filesystem::remove(storePath());
         }
         RecordingLogSink sink;
         UserDefaults store(storePath());
@@ -237,6 +240,22 @@ TEST_F(UserDefaultsTest, WithoutAGoodPreviousCopyTheIntactEntriesAreKept) {
     }
 }
 
+// A fresh folder in memory where the system has one, else in the temporary folder.
+struct MemoryFolder {
+    MemoryFolder() {
+        std::string root = std::filesystem::is_directory("/dev/shm")
+                               ? "/dev/shm"
+                               : std::filesystem::temp_directory_path().string();
+        std::string pattern = root + "/frostbud-platform-XXXXXX";
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~MemoryFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 // A writer killed at random moments, hundreds of times, always leaves either the settings it
 // started from or ones it wrote whole, and a previous copy that holds the generation before.
 TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
@@ -250,22 +269,27 @@ TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
         for (int k = 0; k < KEYS; ++k) store.setStringForKey("k" + std::to_string(k), valueOf(generation, k));
         return store.flush();
     };
-    // The generation of the store at `path`; -1 unless every key holds that generation's value.
-    auto generationOf = [&](const std::string& path, size_t& warnings) {
+    // The generation of the store in `file`; -1 unless every key holds that generation's value.
+    auto generationOf = [&](const std::string& file, size_t& warnings) {
         RecordingLogSink sink;
-        UserDefaults store(path);
+        UserDefaults store(file);
         warnings += sink.lines.size();
         int generation = store.getIntegerForKey("generation", -1);
         for (int k = 0; k < KEYS; ++k)
             if (store.getStringForKey("k" + std::to_string(k)) != valueOf(generation, k)) return -1;
         return generation;
     };
+    // What a killed process wrote stays in the page cache, so memory-backed files serve as well as
+    // a disk here and keep hundreds of runs fast on a busy machine.
+    MemoryFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/store.txt";
     {
-        UserDefaults store(storePath());
+        UserDefaults store(path);
         ASSERT_TRUE(writeGeneration(store, 1));
         ASSERT_TRUE(writeGeneration(store, 2));
     }
-    const std::string checkPath = m_temp / "check/store.txt";
+    const std::string checkPath = folder.path + "/check/store.txt";
     std::mt19937 random(20261225);
     // Kept near three flushes' time, whatever the disk's speed: grown while kills land before the
     // first flush ends, shrunk while they land after the second.
@@ -280,7 +304,7 @@ TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
         if (child == 0) {
             ::close(channel[0]);
             ::alarm(30);  // never outlives a test that lost track of it
-            UserDefaults store(storePath());
+            UserDefaults store(path);
             int generation = store.getIntegerForKey("generation", 0);
             char ready = 'r';
             if (::write(channel[1], &ready, 1) != 1) ::_exit(1);
@@ -305,18 +329,19 @@ TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
         if (flushes >= 2) delayLimit = std::max(delayLimit * 0.8, 50.0);
 
         size_t warnings = 0;
-        const int generation = generationOf(storePath(), warnings);
+        const int generation = generationOf(path, warnings);
         EXPECT_EQ(warnings, 0u) << run;
         EXPECT_GE(generation, last) << run;
         EXPECT_LE(generation, last + flushes + 1) << run;
         (generation == last ? sawOld : sawNew)++;
 
         // The same files with the store then cut short: the previous copy answers.
-        std::filesystem::create_directories(m_temp / "check");
-        const std::string stored = readFile(storePath());
+        std::filesystem::create_directories(folder.path + "/check");
+        const std::string stored = readFile(path);
         ASSERT_FALSE(stored.empty()) << run;
         writeFile(checkPath, stored.substr(0, random() % stored.size()));
-        std::filesystem::copy_file(storePath() + ".bak", checkPath + ".bak",
+        ASSERT_TRUE(std::filesystem::exists(path + ".bak")) << run;
+        std::filesystem::copy_file(path + ".bak", checkPath + ".bak",
                                    std::filesystem::copy_options::overwrite_existing);
         const int fallback = generationOf(checkPath, warnings);
         EXPECT_TRUE(fallback == generation || fallback == generation - 1) << run << ": " << fallback;
