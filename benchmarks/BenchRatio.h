@@ -5,45 +5,74 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
-/// Console output plus a record of each benchmark's mean time per iteration (ns), so that a
-/// program can print ours against a peer measured in the same run.
+/// Nanoseconds per iteration: elapsed, and CPU time of the whole process (every thread, the driver's
+/// and the encoders' included) when the benchmark measures the process, else of the main thread.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+    bool valid() const { return wall > 0; }
+};
+
+/// "12.3 ms wall, 20.1 ms CPU" in the unit that suits the figure.
+inline std::string describe(const Timing& t) {
+    const bool ms = t.wall >= 1e6;
+    const double unit = ms ? 1e6 : 1e3;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*f %s wall, %.*f %s CPU", ms ? 2 : 1, t.wall / unit, ms ? "ms" : "us",
+                  ms ? 2 : 1, t.cpu / unit, ms ? "ms" : "us");
+    return text;
+}
+
+/// Console output plus a record of each benchmark's time per iteration (the median of its
+/// repetitions, or its only run), so that a program can print ours against a peer measured in the same
+/// run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_times[run.run_name.function_name] = {run.GetAdjustedRealTime() * toNs,
+                                                       run.GetAdjustedCPUTime() * toNs};
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    double time(const std::string& name) const {
+    Timing timing(const std::string& name) const {
         auto it = m_times.find(name);
-        return it == m_times.end() ? 0 : it->second;
+        return it == m_times.end() ? Timing{} : it->second;
     }
+    double time(const std::string& name) const { return timing(name).wall; }
 
 private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, Timing> m_times;
 };
 
-/// Runs the registered benchmarks and prints "what: ours X, peer Y, ratio Z (goal ≤ G)".
-/// Returns 1 when the goal is missed, so ./bench reports it.
+/// Prints "what: ours (wall, CPU), peer (wall, CPU), ratio of the walls (goal ≤ G) ok|MISSED" and says
+/// whether the goal holds.
+inline bool compare(const char* what, const Timing& ours, const Timing& peer, double goal) {
+    if (!ours.valid() || !peer.valid()) {
+        std::printf("%s: missing measurements\n", what);
+        return false;
+    }
+    const double ratio = ours.wall / peer.wall;
+    const bool ok = ratio <= goal;
+    std::printf("%s: ours %s; peer %s; ratio %.2f (goal <= %.2f) %s\n", what, describe(ours).c_str(),
+                describe(peer).c_str(), ratio, goal, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+/// Runs the registered benchmarks and compares ours with the peer. Returns 1 when the goal is missed,
+/// so ./bench reports it.
 inline int runAndCompare(int argc, char** argv, const char* what, const char* ours, const char* peer,
                          double goal) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double a = reporter.time(ours), b = reporter.time(peer);
-    if (a <= 0 || b <= 0) {
-        std::printf("%s: missing measurements\n", what);
-        return 1;
-    }
-    double ratio = a / b;
-    std::printf("%s: ours %.1f us, peer %.1f us, ratio %.2f (goal <= %.2f) %s\n", what, a / 1000, b / 1000,
-                ratio, goal, ratio <= goal ? "ok" : "MISSED");
-    return ratio <= goal ? 0 : 1;
+    return compare(what, reporter.timing(ours), reporter.timing(peer), goal) ? 0 : 1;
 }
 
 }  // namespace bench

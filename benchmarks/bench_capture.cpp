@@ -1,22 +1,30 @@
 // A photo of a full 1536 x 2048 device-pixel frame saved as JPEG: the framework's capture (the scene
 // drawn once more into an off-screen picture, read back, held as the last screenshot with that picture
 // as its texture) plus its JPEG save (encoded in bands on several threads, written through a temporary
-// file and synced), against the bare read-back of the same frame from the screen
-// plus tjCompress2 at the same quality and subsampling (q90, 4:2:0) with nothing written. Both in this
-// one run, on Mesa's software renderer.
+// file and synced), against the same work done bare: the same picture drawn into a framebuffer with
+// one GLES 2 draw call, read back, encoded by tjCompress2 at the same quality and subsampling (q90,
+// 4:2:0) in the same bands on the same number of threads, written and synced. Both in this one run, on
+// Mesa's software renderer; CPU time is the whole process's.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/uio.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "benchmarks/BareGl.h"
 #include "benchmarks/BenchRatio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -104,6 +112,7 @@ public:
         picture->setAnchorPoint(Vec2(0, 0));
         picture->setScale(0.5f);
         m_scene->addChild(picture);
+        m_picture = picture->getTexture();
         AutoreleasePool::getInstance().drain();
         m_drawer.drawFrame(m_scene.get());
         glFinish();
@@ -119,6 +128,7 @@ public:
         ::rmdir(m_folder.c_str());
     }
     Scene* scene() { return m_scene.get(); }
+    GLuint pictureTexture() const { return m_picture->getName(); }
     std::string photoPath() const { return m_folder + "/photo.jpg"; }
     const std::string& folder() const { return m_folder; }
 
@@ -126,6 +136,7 @@ private:
     shell::EglContext m_context;
     GLFrameDrawer m_drawer;
     RefPtr<Scene> m_scene;
+    RefPtr<Texture2D> m_picture;
     std::string m_folder;
 };
 
@@ -144,69 +155,93 @@ void BM_CaptureAndSaveJpeg(benchmark::State& state) {
     }
 }
 
-void BM_ReadBackAndCompress(benchmark::State& state) {
-    world();
-    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
-    tjhandle tj = tjInitCompress();
-    for (auto _ : state) {
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        unsigned char* jpeg = nullptr;
-        unsigned long size = 0;
-        if (tjCompress2(tj, pixels.data(), W, 0, H, TJPF_RGBA, &jpeg, &size, TJSAMP_420, QUALITY, 0) != 0)
-            state.SkipWithError("tjCompress2 failed");
-        benchmark::DoNotOptimize(jpeg);
-        tjFree(jpeg);
-    }
-    tjDestroy(tj);
+/// Bands of whole 16-row block rows, as many as the save's encoder cuts a picture of this height into:
+/// one a thread, at most 16, none under 8 block rows.
+std::vector<std::pair<int, int>> bands(int height) {
+    const int blockRows = (height + 15) / 16;
+    const int threads = std::min(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), 16);
+    const int count = std::max(1, std::min(threads, blockRows / 8));
+    const int rowsPerBand = (blockRows + count - 1) / count;
+    std::vector<std::pair<int, int>> out;
+    for (int top = 0; top < height; top += rowsPerBand * 16)
+        out.emplace_back(top, std::min(rowsPerBand * 16, height - top));
+    return out;
 }
 
-// The same drawing into a framebuffer made once, read back and compressed, without the framework.
-void BM_DrawReadBackAndCompress(benchmark::State& state) {
+// The same work without the framework: the picture drawn again into a framebuffer made once, read
+// back, encoded by tjCompress2 in the same bands on the same number of threads, the bands written to
+// a file and synced.
+void BM_SameWorkPeer(benchmark::State& state) {
     World& w = world();
-    GLuint texture = 0, depthStencil = 0, framebuffer = 0;
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, W, H);
+    GLuint target = bench::BareQuads::texture(W, H, nullptr), framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    Renderer::getInstance().getStateCache().invalidate();
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    bench::BareQuads quads;
+    if (!quads.init()) state.SkipWithError("no bare GL program");
+    quads.setPixelView(W, H);
+    // The picture's first row lands in the framebuffer's first row: read back, it is upright.
+    std::vector<bench::BareVertex> corners;
+    bench::BareQuads::addQuad(corners, 0, 0, W, H);
+    const std::vector<std::pair<int, int>> parts = bands(H);
     std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
-    tjhandle tj = tjInitCompress();
-    GLFrameDrawer drawer;
-    drawer.setClearColor(Color4F(0, 0, 0, 0));
+    std::vector<unsigned char*> jpeg(parts.size(), nullptr);
+    std::vector<unsigned long> sizes(parts.size(), 0);
+    const std::string path = w.photoPath();
     for (auto _ : state) {
-        drawer.drawFrame(w.scene());
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        quads.draw(corners, w.pictureTexture(), true);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        unsigned char* jpeg = nullptr;
-        unsigned long size = 0;
-        if (tjCompress2(tj, pixels.data(), W, 0, H, TJPF_RGBA, &jpeg, &size, TJSAMP_420, QUALITY, 0) != 0)
-            state.SkipWithError("tjCompress2 failed");
-        benchmark::DoNotOptimize(jpeg);
-        tjFree(jpeg);
+        std::atomic<bool> failed{false};
+        auto encode = [&](size_t first, size_t step) {
+            for (size_t i = first; i < parts.size(); i += step) {
+                tjhandle tj = tjInitCompress();
+                const uint8_t* rows = pixels.data() + static_cast<size_t>(parts[i].first) * W * 4;
+                if (!tj || tjCompress2(tj, rows, W, 0, parts[i].second, TJPF_RGBA, &jpeg[i], &sizes[i],
+                                       TJSAMP_420, QUALITY, 0) != 0)
+                    failed = true;
+                if (tj) tjDestroy(tj);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t t = 1; t < parts.size(); ++t) threads.emplace_back(encode, t, parts.size());
+        encode(0, parts.size());
+        for (std::thread& t : threads) t.join();
+        std::vector<iovec> pieces;
+        for (size_t i = 0; i < parts.size(); ++i) pieces.push_back({jpeg[i], sizes[i]});
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (failed || fd < 0 || ::writev(fd, pieces.data(), static_cast<int>(pieces.size())) <= 0 ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("the peer's photo was not written");
+        if (fd >= 0) ::close(fd);
+        for (unsigned char*& j : jpeg) {
+            tjFree(j);
+            j = nullptr;
+        }
     }
-    tjDestroy(tj);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &depthStencil);
-    glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &target);
+    Renderer::getInstance().getStateCache().invalidate();
+    state.counters["bands"] = static_cast<double>(parts.size());
 }
 
-BENCHMARK(BM_CaptureAndSaveJpeg)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadBackAndCompress)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DrawReadBackAndCompress)
+BENCHMARK(BM_CaptureAndSaveJpeg)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SameWorkPeer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -219,20 +254,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.time("BM_CaptureAndSaveJpeg");
-    double bare = reporter.time("BM_ReadBackAndCompress");
-    double drawn = reporter.time("BM_DrawReadBackAndCompress");
-    if (ours <= 0 || bare <= 0 || drawn <= 0) {
-        std::printf("capture: missing measurements\n");
-        return 1;
-    }
-    // The capture has to draw its node again; the second line counts that drawing on both sides.
-    std::printf(
-        "capture + JPEG save of a 1536 x 2048 frame vs its bare read-back + tjCompress2: ours %.1f ms, "
-        "peer %.1f ms, ratio %.2f (goal <= 1.25) %s\n",
-        ours / 1e6, bare / 1e6, ours / bare, ours / bare <= 1.25 ? "ok" : "MISSED");
-    std::printf(
-        "  the same vs drawing the frame off-screen + read-back + tjCompress2: peer %.1f ms, ratio %.2f\n",
-        drawn / 1e6, ours / drawn);
-    return ours / bare <= 1.25 ? 0 : 1;
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "capture + JPEG save of a 1536 x 2048 frame vs the same work bare (redraw, read-back, %zu "
+                  "bands, write, sync)",
+                  bands(H).size());
+    return bench::compare(what, reporter.timing("BM_CaptureAndSaveJpeg"), reporter.timing("BM_SameWorkPeer"),
+                          1.1)
+               ? 0
+               : 1;
 }
