@@ -84,7 +84,10 @@ void main() {
 
     /// Sends the quads (four corners each: bl, br, tl, tr) in one buffer upload and one draw call.
     void draw(const std::vector<BareVertex>& corners, GLuint texture, bool blend) {
-        const size_t quads = corners.size() / 4;
+        draw(corners.data(), corners.size() / 4, texture, blend);
+    }
+    /// The same from `quads` × 4 corners laid out as BareVertex.
+    void draw(const void* corners, size_t quads, GLuint texture, bool blend) {
         if (quads == 0) return;
         glViewport(0, 0, m_width, m_height);
         glUseProgram(m_program);
@@ -118,8 +121,8 @@ void main() {
             m_indexedQuads = quads;
         }
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(BareVertex)),
-                     corners.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(BareVertex)), corners,
+                     GL_STREAM_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(BareVertex));
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);

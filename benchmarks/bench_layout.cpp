@@ -1,11 +1,16 @@
 // Loading a layout of 40 pictures: the whole of ZKLayerPList::create (the property list read, 40
 // sprites made, placed and given saved values, the pictures decoded together on several threads and
-// made into textures) against decoding the same 40 PNG files alone with libpng's own reader. Both in
-// this one run, files in the page cache; every load starts with an empty texture cache.
+// made into textures) against the same pictures decoded by libpng's own reader and premultiplied on as
+// many threads as the texture cache uses, then uploaded as textures. Both in this one run, files in the
+// page cache, each side's uploads finished (glFinish) inside its time; every load starts with an empty
+// texture cache. CPU time is the whole process's.
+#include <GLES2/gl2.h>
 #include <malloc.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +18,17 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "benchmarks/BareGl.h"
 #include "benchmarks/BenchRatio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/layouts/ZKLayerPList.h"
@@ -132,45 +141,80 @@ void BM_LayoutLoad(benchmark::State& state) {
         ZKLayerPList* layout = ZKLayerPList::create(file.c_str(), false);
         if (!layout || layout->getSubNodeCount() != PICTURES) state.SkipWithError("layout failed");
         benchmark::DoNotOptimize(layout);
+        glFinish();
         state.PauseTiming();
         w.forgetLoads();
         state.ResumeTiming();
     }
 }
 
-void BM_DecodePicturesAlone(benchmark::State& state) {
-    World& w = world();
-    std::vector<uint8_t> pixels;
-    for (auto _ : state) {
-        for (const std::string& path : w.pictures()) {
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_file(&image, path.c_str())) state.SkipWithError("libpng failed");
-            image.format = PNG_FORMAT_RGBA;
-            pixels.resize(PNG_IMAGE_SIZE(image));
-            if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-                state.SkipWithError("libpng failed");
-            benchmark::DoNotOptimize(pixels.data());
-        }
-    }
+/// The threads the texture cache decodes a batch of files on: one a file, as many as the cores, at
+/// most 8.
+size_t decodeThreads(size_t files) {
+    return std::min<size_t>({files, std::max(1u, std::thread::hardware_concurrency()), 8});
 }
 
-// The texture cache's own loads of the same files, each into a texture.
-void BM_TexturesAlone(benchmark::State& state) {
+// The same pictures decoded by libpng's own reader and premultiplied on as many threads, one file at a
+// time to each, then uploaded as linearly filtered textures on the calling thread.
+void BM_DecodeAndUploadPeer(benchmark::State& state) {
     World& w = world();
-    TextureCache& cache = TextureCache::getInstance();
+    const std::vector<std::string>& paths = w.pictures();
+    std::vector<std::vector<uint8_t>> pixels(paths.size());
+    std::vector<std::pair<int, int>> sizes(paths.size());
+    std::vector<GLuint> textures(paths.size(), 0);
+    const size_t threads = decodeThreads(paths.size());
     for (auto _ : state) {
-        for (const std::string& path : w.pictures())
-            if (!cache.addImage(path)) state.SkipWithError("texture failed");
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto decode = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < paths.size();) {
+                png_image image{};
+                image.version = PNG_IMAGE_VERSION;
+                if (!png_image_begin_read_from_file(&image, paths[i].c_str())) {
+                    failed = true;
+                    continue;
+                }
+                image.format = PNG_FORMAT_RGBA;
+                pixels[i].resize(PNG_IMAGE_SIZE(image));
+                if (!png_image_finish_read(&image, nullptr, pixels[i].data(), 0, nullptr)) failed = true;
+                sizes[i] = {static_cast<int>(image.width), static_cast<int>(image.height)};
+                uint8_t* p = pixels[i].data();
+                for (size_t k = 0; k < pixels[i].size(); k += 4) {
+                    const unsigned a = p[k + 3];
+                    if (a == 255) continue;
+                    for (size_t c = 0; c < 3; ++c)
+                        p[k + c] = static_cast<uint8_t>((p[k + c] * a + 127) / 255);
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < threads; ++t) workers.emplace_back(decode);
+        decode();
+        for (std::thread& worker : workers) worker.join();
+        if (failed) state.SkipWithError("libpng failed");
+        for (size_t i = 0; i < paths.size(); ++i)
+            textures[i] = bench::BareQuads::texture(sizes[i].first, sizes[i].second, pixels[i].data());
+        glFinish();
         state.PauseTiming();
-        w.forgetLoads();
+        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
         state.ResumeTiming();
     }
+    Renderer::getInstance().getStateCache().invalidate();
+    state.counters["threads"] = static_cast<double>(threads);
 }
 
-BENCHMARK(BM_LayoutLoad)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodePicturesAlone)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TexturesAlone)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayoutLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_DecodeAndUploadPeer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -182,19 +226,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.time("BM_LayoutLoad");
-    double decode = reporter.time("BM_DecodePicturesAlone");
-    double textures = reporter.time("BM_TexturesAlone");
-    if (ours <= 0 || decode <= 0 || textures <= 0) {
-        std::printf("layout: missing measurements\n");
-        return 1;
-    }
-    std::printf(
-        "40-picture layout load vs decoding its pictures alone: ours %.2f ms, peer %.2f ms, ratio %.2f "
-        "(goal <= 1.30) %s\n",
-        ours / 1e6, decode / 1e6, ours / decode, ours / decode <= 1.3 ? "ok" : "MISSED");
-    // What the layout adds to the texture cache's own loading of the same files.
-    std::printf("  the same vs loading the pictures into textures alone: peer %.2f ms, ratio %.2f\n",
-                textures / 1e6, ours / textures);
-    return ours / decode <= 1.3 ? 0 : 1;
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "40-picture layout load vs decoding + uploading its pictures bare on the same %zu threads",
+                  decodeThreads(PICTURES));
+    return bench::compare(what, reporter.timing("BM_LayoutLoad"), reporter.timing("BM_DecodeAndUploadPeer"),
+                          1.2)
+               ? 0
+               : 1;
 }

@@ -1,4 +1,6 @@
-// Property-list loading against pugixml's own DOM parse of the same ~1 MB layout-like file.
+// Property-list loading against pugixml's own DOM parse of the same ~1 MB layout-like file: each
+// side's time holds the parse and the freeing of its tree (the reader's values released, pugixml's
+// document reset).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -8,6 +10,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "benchmarks/BenchRatio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/data/PListReader.h"
 
@@ -97,9 +100,8 @@ void BM_PListReader(benchmark::State& state) {
             engine::PListReader::dictionaryFromBuffer(text.data(), text.size(), "bench");
         if (!root) state.SkipWithError("reader failed");
         benchmark::DoNotOptimize(root);
-        state.PauseTiming();
+        // The tree is freed here, as a load's is when its frame ends.
         engine::AutoreleasePool::getInstance().drain();
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -111,9 +113,7 @@ void BM_PugixmlParse(benchmark::State& state) {
         if (!document.load_buffer(text.data(), text.size(), pugi::parse_default))
             state.SkipWithError("pugixml failed");
         benchmark::DoNotOptimize(document.first_child());
-        state.PauseTiming();
         document.reset();
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -155,20 +155,18 @@ bool readerMatchesPugixml() {
     return same;
 }
 
-BENCHMARK(BM_PListReader)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// Keeps the median of each benchmark for the summary line.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
+BENCHMARK(BM_PListReader)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_PugixmlParse)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -184,15 +182,13 @@ int main(int argc, char** argv) {
         std::printf("the reader's tree differs from pugixml's\n");
         return 1;
     }
-    MedianReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ours = reporter.medians.find("BM_PListReader");
-    auto peer = reporter.medians.find("BM_PugixmlParse");
-    if (ours == reporter.medians.end() || peer == reporter.medians.end()) return 0;  // filtered out
-    double ratio = ours->second / peer->second;
+    const bench::Timing ours = reporter.timing("BM_PListReader"), peer = reporter.timing("BM_PugixmlParse");
+    if (!ours.valid() && !peer.valid()) return 0;  // filtered out
     std::fflush(stdout);
-    std::printf("plist reader %.3f ms, pugixml %.3f ms, ratio %.2f (goal <= %.2f) %s\n", ours->second,
-                peer->second, ratio, GOAL, ratio <= GOAL ? "ok" : "MISSED");
-    return ratio <= GOAL ? 0 : 1;  // ./bench reports a missed goal
+    // ./bench reports a missed goal.
+    return bench::compare("plist reader parse + free vs pugixml load_buffer + reset", ours, peer, GOAL) ? 0
+                                                                                                        : 1;
 }
