@@ -1,10 +1,13 @@
 // How many blended, linearly filtered sprites fit in a 16.7 ms frame on Mesa's software renderer:
-// the engine's sprites (scene graph, batcher, headless EGL context) against SDL2's own renderer
-// (batching on, linear filtering, offscreen window), both drawing the same premultiplied picture into
-// a 768 x 1024 target, moving every sprite each frame on the CPU and finishing the frame before the
-// clock stops. Both are measured in this one run; the ratios are ours / SDL2's.
+// the engine's sprites (scene graph, batcher, headless EGL context) against the bare GLES 2 floor (the
+// same quads written into one buffer and sent in one draw call with the same blend, in the same
+// context) and, beside it, SDL2's own renderer (batching on, linear filtering, offscreen window). All
+// draw the same premultiplied picture into a 768 x 1024 target, move every sprite each frame on the
+// CPU and finish the frame before the clock stops. All are measured in this one run; the goal is ours
+// against the floor.
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchmarks/BareGl.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -21,6 +25,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "shell/headless/EglContext.h"
 
@@ -32,6 +37,7 @@ constexpr int W = 768, H = 1024;
 constexpr double BUDGET_MS = 1000.0 / 60;
 constexpr int WARMUP = 3, FRAMES = 15;
 constexpr int ROUNDS = 3;
+constexpr double FLOOR_GOAL = 0.95;
 
 /// A deterministic generator, so that both renderers get the same sprites.
 struct Random {
@@ -112,15 +118,31 @@ double countInBudget(const FrameTimer& frameMs) {
     return static_cast<double>(lo) + (BUDGET_MS - tLo) / (tHi - tLo) * static_cast<double>(hi - lo);
 }
 
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+/// The median CPU time of the whole process (the driver's threads too) per frame in the last
+/// timeFrames.
+double g_lastCpuMs = 0;
+
 template <class Frame>
 double timeFrames(Frame frame) {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < WARMUP + FRAMES; ++i) {
         auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
         frame();
+        const double cpuEnd = processCpuMs();
         auto end = std::chrono::steady_clock::now();
-        if (i >= WARMUP) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (i >= WARMUP) {
+            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            cpu.push_back(cpuEnd - cpuStart);
+        }
     }
+    g_lastCpuMs = median(cpu);
     return median(times);
 }
 
@@ -163,6 +185,8 @@ public:
         return ms;
     }
     unsigned lastDrawCalls() const { return m_lastDrawCalls; }
+    void makeCurrent() { m_context.makeCurrent(); }
+    std::vector<uint8_t> readFrame() { return m_context.readPixels(true); }
     /// The frame after drawing the sprites, top row first.
     std::vector<uint8_t> snapshot(size_t n, int size) {
         frameMs(n, size);
@@ -173,6 +197,58 @@ private:
     shell::EglContext m_context;
     GLFrameDrawer m_drawer;
     unsigned m_lastDrawCalls = 0;
+};
+
+// ---- the floor: the same quads in one buffer and one draw call, in ours' context
+
+class Bare {
+public:
+    explicit Bare(Ours& ours) : m_ours(ours) {}
+
+    bool open() {
+        m_ours.makeCurrent();
+        bool ok = m_quads.init();
+        Renderer::getInstance().getStateCache().invalidate();
+        return ok;
+    }
+    double frameMs(size_t n, int size) { return draw(n, size, nullptr); }
+    std::vector<uint8_t> snapshot(size_t n, int size) {
+        std::vector<uint8_t> pixels;
+        draw(n, size, &pixels);
+        return pixels;
+    }
+
+private:
+    double draw(size_t n, int size, std::vector<uint8_t>* out) {
+        m_ours.makeCurrent();
+        RefPtr<Image> image = picture(size)->clone();
+        image->premultiply();
+        GLuint texture = bench::BareQuads::texture(size, size, image->getData());
+        m_quads.setPixelView(W, H);
+        std::vector<Mover> movers = makeMovers(n, size);
+        std::vector<bench::BareVertex> corners;
+        corners.reserve(n * 4);
+        const auto side = float(size);
+        double ms = timeFrames([&] {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            corners.clear();
+            for (Mover& m : movers) {
+                step(m, size);
+                // The picture's first row at the top, as a sprite shows it.
+                bench::BareQuads::addQuad(corners, m.x, m.y, m.x + side, m.y + side, 0, 1, 1, 0);
+            }
+            m_quads.draw(corners, texture, true);
+            glFinish();
+        });
+        if (out) *out = m_ours.readFrame();
+        glDeleteTextures(1, &texture);
+        Renderer::getInstance().getStateCache().invalidate();
+        return ms;
+    }
+
+    Ours& m_ours;
+    bench::BareQuads m_quads;
 };
 
 // ---- SDL2's renderer on an offscreen window, into a target texture of the same size
@@ -262,13 +338,9 @@ private:
     SDL_GLContext m_glContext = nullptr;
 };
 
-/// Both must draw the same picture, or the counts compare nothing.
-bool sameSprites(Sdl& sdl, Ours& ours) {
-    // Each frame moves the sprites once more: both run their warm-up and timed frames, so both end equal.
-    sdl.activate();
-    std::vector<uint8_t> a = sdl.snapshot(300, 64);
-    sdl.deactivate();
-    std::vector<uint8_t> b = ours.snapshot(300, 64);
+/// Two frames that must show the same picture, or the counts compare nothing.
+bool samePicture(const char* what, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return false;
     size_t lit = 0, differ = 0;
     for (size_t i = 0; i < a.size(); i += 4) {
         int d = 0;
@@ -276,8 +348,18 @@ bool sameSprites(Sdl& sdl, Ours& ours) {
         if (a[i] | a[i + 1] | a[i + 2]) ++lit;
         if (d > 24) ++differ;
     }
-    std::printf("check: SDL2 and ours drew the same 300 sprites: %zu lit pixels, %zu differ\n", lit, differ);
+    std::printf("check: %s drew the same 300 sprites: %zu lit pixels, %zu differ\n", what, lit, differ);
     return lit > 100000 && differ * 100 < lit;
+}
+
+bool sameSprites(Sdl& sdl, Ours& ours, Bare& bare) {
+    // Each frame moves the sprites once more: all run their warm-up and timed frames, so all end equal.
+    sdl.activate();
+    std::vector<uint8_t> a = sdl.snapshot(300, 64);
+    sdl.deactivate();
+    std::vector<uint8_t> b = ours.snapshot(300, 64);
+    std::vector<uint8_t> c = bare.snapshot(300, 64);
+    return samePicture("SDL2 and ours", a, b) && samePicture("the bare floor and ours", c, b);
 }
 
 }  // namespace
@@ -289,30 +371,50 @@ int main() {
     sdl.deactivate();
     Ours ours;
     if (!ours.open()) return 1;
-    if (!sameSprites(sdl, ours)) return 1;
+    Bare bare(ours);
+    if (!bare.open()) return 1;
+    if (!sameSprites(sdl, ours, bare)) return 1;
     std::printf(
-        "SDL2 renderer \"%s\" (batching on, linear filtering) against engine sprites, %d x %d, on %s\n",
+        "engine sprites against a bare GLES 2 loop (one buffer, one draw call) and SDL2's renderer \"%s\" "
+        "(batching on, linear filtering), %d x %d, on %s\n",
         sdl.name(), W, H, shell::EglContext::rendererName().c_str());
-    // The machine's load drifts: the two take turns, and each count is the median of its rounds.
-    std::vector<double> sdlCounts[2], ourCounts[2];
+    // The machine's load drifts: the three take turns, and each count is the median of its rounds.
+    std::vector<double> sdlCounts[2], ourCounts[2], bareCounts[2];
     for (int round = 0; round < ROUNDS; ++round) {
         for (int k = 0; k < 2; ++k) {
+            bareCounts[k].push_back(countInBudget([&](size_t n) { return bare.frameMs(n, sizes[k]); }));
+            ourCounts[k].push_back(countInBudget([&](size_t n) { return ours.frameMs(n, sizes[k]); }));
             sdl.activate();
             sdlCounts[k].push_back(countInBudget([&](size_t n) { return sdl.frameMs(n, sizes[k]); }));
             sdl.deactivate();
-            ourCounts[k].push_back(countInBudget([&](size_t n) { return ours.frameMs(n, sizes[k]); }));
-            std::printf("  round %d, %2d x %-2d: SDL2 %.0f, ours %.0f (%u draw calls)\n", round + 1, sizes[k],
-                        sizes[k], sdlCounts[k].back(), ourCounts[k].back(), ours.lastDrawCalls());
+            std::printf("  round %d, %2d x %-2d: bare %.0f, ours %.0f (%u draw calls), SDL2 %.0f\n",
+                        round + 1, sizes[k], sizes[k], bareCounts[k].back(), ourCounts[k].back(),
+                        ours.lastDrawCalls(), sdlCounts[k].back());
         }
     }
     int status = 0;
     for (int k = 0; k < 2; ++k) {
-        double mine = median(ourCounts[k]), peer = median(sdlCounts[k]);
-        double ratio = peer > 0 ? mine / peer : 0;
-        bool ok = ratio >= 1.0;
+        const double mine = median(ourCounts[k]), floor = median(bareCounts[k]), sdl2 = median(sdlCounts[k]);
+        const double ratio = floor > 0 ? mine / floor : 0;
+        const bool ok = ratio >= FLOOR_GOAL;
         if (!ok) status = 1;
-        std::printf("sprites %dx%d in 16.7 ms: ours %.0f, SDL2 %.0f, ratio %.2f (goal >= 1.00) %s\n",
-                    sizes[k], sizes[k], mine, peer, ratio, ok ? "ok" : "MISSED");
+        std::printf(
+            "sprites %dx%d in 16.7 ms: ours %.0f, bare GLES 2 floor %.0f, ratio %.2f (goal >= %.2f) %s; SDL2 "
+            "%.0f "
+            "(ours / SDL2 %.2f)\n",
+            sizes[k], sizes[k], mine, floor, ratio, FLOOR_GOAL, ok ? "ok" : "MISSED", sdl2,
+            sdl2 > 0 ? mine / sdl2 : 0);
+        // Wall and CPU time of one frame of the floor's count, for each.
+        const auto n = static_cast<size_t>(floor);
+        const double bareMs = bare.frameMs(n, sizes[k]), bareCpu = g_lastCpuMs;
+        const double ourMs = ours.frameMs(n, sizes[k]), ourCpu = g_lastCpuMs;
+        sdl.activate();
+        const double sdlMs = sdl.frameMs(n, sizes[k]), sdlCpu = g_lastCpuMs;
+        sdl.deactivate();
+        std::printf(
+            "  a frame of %zu: ours %.2f ms wall, %.2f ms CPU; bare %.2f ms wall, %.2f ms CPU; SDL2 %.2f ms "
+            "wall, %.2f ms CPU\n",
+            n, ourMs, ourCpu, bareMs, bareCpu, sdlMs, sdlCpu);
     }
     Director::getInstance().reset();
     return status;
