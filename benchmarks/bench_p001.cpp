@@ -2,10 +2,12 @@
 // GL frame drawer in this one run. Busy frames are those from each shovel stroke until the shovel may
 // be dragged again (falling snow plus the removal puff) and those of rubbing the head (falling snow,
 // the rubbing hands and their twists of snow). The scene is driven by real touches through the
-// director's touch dispatcher. Each frame times mainLoop alone: glFinish runs after it, outside the
-// timed region, so the driver's rasterisation is not counted but cannot pile up into the next frame.
+// director's touch dispatcher. Each frame is timed whole, glFinish inside, so the driver's
+// rasterisation counts; the main thread's share (mainLoop alone) and the process's CPU time are
+// recorded beside it.
 #include <GLES2/gl2.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,7 +46,9 @@ namespace {
 constexpr double BUDGET_SHARE_MS = 1.67;
 
 struct Frame {
-    double ms;
+    double ms;      // the whole frame: mainLoop and glFinish
+    double mainMs;  // mainLoop alone
+    double cpuMs;   // CPU time of the whole process
     unsigned drawCalls;
     size_t texturesAndSystems;
 };
@@ -64,6 +68,12 @@ size_t texturesAndSystems(Node* root) {
     };
     walk(root);
     return textures.size() + systems;
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 class Bench {
@@ -146,13 +156,17 @@ private:
 
     void frame(std::vector<Frame>* out) {
         m_host.clock().advance(testing_host::TestHost::FRAME);
+        const double cpuStart = processCpuMs();
         auto start = std::chrono::steady_clock::now();
         m_host.director().mainLoop();
-        auto end = std::chrono::steady_clock::now();
+        auto submitted = std::chrono::steady_clock::now();
         glFinish();
+        auto end = std::chrono::steady_clock::now();
+        const double cpuEnd = processCpuMs();
         if (out)
             out->push_back({std::chrono::duration<double, std::milli>(end - start).count(),
-                            m_drawer.getLastDrawCalls(), texturesAndSystems(m_scene)});
+                            std::chrono::duration<double, std::milli>(submitted - start).count(),
+                            cpuEnd - cpuStart, m_drawer.getLastDrawCalls(), texturesAndSystems(m_scene)});
     }
     bool runUntil(const std::function<bool()>& done, double seconds, std::vector<Frame>* out) {
         for (double t = 0; t < seconds; t += testing_host::TestHost::FRAME) {
@@ -182,15 +196,32 @@ private:
     P001* m_layer = nullptr;
 };
 
-double mean(const std::vector<Frame>& frames) {
-    double sum = 0;
-    for (const Frame& f : frames) sum += f.ms;
-    return frames.empty() ? 0 : sum / frames.size();
+/// The mean, median, 99th percentile and largest of one of a frame's times.
+struct Spread {
+    double mean = 0, median = 0, p99 = 0, max = 0;
+};
+
+Spread spread(const std::vector<Frame>& frames, double Frame::*field) {
+    std::vector<double> v;
+    for (const Frame& f : frames) v.push_back(f.*field);
+    Spread s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    for (double x : v) s.mean += x;
+    s.mean /= double(v.size());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    s.max = v.back();
+    return s;
 }
 
-double median(std::vector<Frame> frames) {
-    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.ms < b.ms; });
-    return frames.empty() ? 0 : frames[frames.size() / 2].ms;
+void print(const char* what, const std::vector<Frame>& frames) {
+    const Spread whole = spread(frames, &Frame::ms), main = spread(frames, &Frame::mainMs),
+                 cpu = spread(frames, &Frame::cpuMs);
+    std::printf(
+        "%s, %zu frames: whole frame mean %.3f ms, median %.3f, p99 %.3f, max %.3f; main thread median "
+        "%.3f, max %.3f; CPU mean %.3f ms\n",
+        what, frames.size(), whole.mean, whole.median, whole.p99, whole.max, main.median, main.max, cpu.mean);
 }
 
 }  // namespace
@@ -207,14 +238,13 @@ int main() {
         std::printf("building scene: did not get through the strokes and the head stage\n");
         return 1;
     }
-    const double ours = mean(busy), peer = mean(empty), difference = ours - peer;
+    print("building scene at its busiest", busy);
+    print("empty scene", empty);
+    const double ours = spread(busy, &Frame::ms).mean, peer = spread(empty, &Frame::ms).mean;
+    const double difference = ours - peer;
     const bool timeOk = difference < BUDGET_SHARE_MS;
-    std::printf("building scene at its busiest, %zu frames: mean %.3f ms (median %.3f) per frame\n",
-                busy.size(), ours, median(busy));
-    std::printf("empty scene, %zu frames: mean %.3f ms (median %.3f) per frame\n", empty.size(), peer,
-                median(empty));
-    std::printf("difference %.3f ms (goal < %.2f ms) %s\n", difference, BUDGET_SHARE_MS,
-                timeOk ? "ok" : "MISSED");
+    std::printf("difference of the whole frames' means %.3f ms (goal < %.2f ms) %s\n", difference,
+                BUDGET_SHARE_MS, timeOk ? "ok" : "MISSED");
 
     // The draw-call goal must hold on every busy frame; the busiest frame is shown.
     size_t worst = 0, over = 0;
