@@ -263,14 +263,19 @@ bool compareAt(const std::string& self, const std::string& counter, int width, i
     std::printf("ours / peer: median %.2f, p99 %.2f, max %.2f\n", whole.median / peerWhole.median,
                 whole.p99 / peerWhole.p99, whole.max / peerWhole.max);
     size_t over = 0, worst = 0;
+    std::string overList;
     const std::vector<double> mains = column(ours, 1);
     for (size_t i = 0; i < mains.size(); ++i) {
-        if (mains[i] > MAIN_GOAL_TIMES_MEDIAN * main.median) ++over;
+        if (mains[i] > MAIN_GOAL_TIMES_MEDIAN * main.median && ++over <= 12) {
+            char item[48];
+            std::snprintf(item, sizeof item, "%s%zu (%.2f)", overList.empty() ? "" : ", ", i, mains[i]);
+            overList += item;
+        }
         if (mains[i] > mains[worst]) worst = i;
     }
     std::printf(
-        "longest main-thread frame %.2f ms (frame %zu) against 3x the median %.3f ms; frames over: %zu\n",
-        main.max, worst, MAIN_GOAL_TIMES_MEDIAN * main.median, over);
+        "longest main-thread frame %.2f ms (frame %zu) against 3x the median %.3f ms; frames over: %zu%s%s\n",
+        main.max, worst, MAIN_GOAL_TIMES_MEDIAN * main.median, over, over ? ": " : "", overList.c_str());
     if (!goals) return true;
     const bool p99Ok = whole.p99 < P99_GOAL_MS, maxOk = whole.max < MAX_GOAL_MS, mainOk = over == 0;
     std::printf("goal: whole-frame p99 %.2f ms (goal < %.1f ms) %s\n", whole.p99, P99_GOAL_MS,
@@ -304,8 +309,7 @@ int main(int argc, char** argv) {
         std::printf("frame: two cores are needed\n");
         return 1;
     }
-    std::printf("frame: on cores %s, LP_NUM_THREADS=%d, on %s\n", cores.c_str(), CORES,
-                "Mesa's software renderer");
+    std::printf("frame: held to cores %s, LP_NUM_THREADS=%d\n", cores.c_str(), CORES);
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string me = "'" + self.string() + "'";
     const std::string counter = "'" + (self.parent_path() / "frame_pixels").string() + "'";
