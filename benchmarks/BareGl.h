@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -103,10 +104,13 @@ void main() {
         } else {
             glDisable(GL_BLEND);
         }
+        // 16-bit indices while they reach, as a small program would have them; 32-bit beyond.
+        const bool wide = quads * 4 > 65536;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        if (quads > m_indexedQuads) {
-            std::vector<uint32_t> indices(quads * 6);
-            for (size_t i = 0; i < quads; ++i) {
+        if (quads > m_indexedQuads || wide != m_wideIndices) {
+            m_indexedQuads = std::max<size_t>(quads, wide ? 0 : 16384);
+            std::vector<uint32_t> indices(m_indexedQuads * 6);
+            for (size_t i = 0; i < m_indexedQuads; ++i) {
                 const auto base = static_cast<uint32_t>(i * 4);
                 uint32_t* q = &indices[i * 6];
                 q[0] = base;
@@ -116,9 +120,17 @@ void main() {
                 q[4] = base + 2;
                 q[5] = base + 1;
             }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                         indices.data(), GL_STATIC_DRAW);
-            m_indexedQuads = quads;
+            if (wide) {
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                             GL_STATIC_DRAW);
+            } else {
+                std::vector<uint16_t> narrow(indices.begin(), indices.end());
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)), narrow.data(),
+                             GL_STATIC_DRAW);
+            }
+            m_wideIndices = wide;
         }
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(BareVertex)), corners,
@@ -130,7 +142,8 @@ void main() {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(8));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6),
+                       wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
     }
 
     /// An axis-aligned quad from (x0, y0) to (x1, y1) showing the texture from (u0, v0) to (u1, v1).
@@ -174,6 +187,7 @@ private:
     GLint m_mvp = -1, m_sampler = -1;
     GLuint m_buffers[2] = {0, 0};
     size_t m_indexedQuads = 0;
+    bool m_wideIndices = false;
     int m_width = 1, m_height = 1;
 };
 

@@ -11,8 +11,10 @@
 // Goals, at 1536 x 2048: whole-frame p99 under 16.7 ms, the longest whole frame under 25 ms, and no
 // main-thread frame over 3x the main thread's median.
 #include <GLES2/gl2.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -144,13 +146,35 @@ int playPeer(int width, int height, const std::string& pixelsFile) {
 
 // ---- the parent
 
-/// The lines "@ a b c" a command printed, as numbers.
-std::vector<std::vector<double>> run(const std::string& command) {
+/// The lines "@ a b c" a program (path and arguments) printed, as numbers; nothing when it failed.
+/// What it wrote to stderr (the game's log) is shown only then.
+std::vector<std::vector<double>> run(const std::vector<std::string>& command) {
     std::vector<std::vector<double>> rows;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return rows;
+    const std::string log = (std::filesystem::temp_directory_path() /
+                             ("frostbud-bench-frame-" + std::to_string(::getpid()) + ".log"))
+                                .string();
+    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out[2];
+    if (logFd < 0 || ::pipe(out) != 0) return rows;
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(logFd, STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::close(logFd);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(out[1]);
+    ::close(logFd);
+    FILE* pipe = ::fdopen(out[0], "r");
     char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
+    while (pipe && std::fgets(line, sizeof line, pipe)) {
         if (line[0] != '@') continue;
         std::vector<double> row;
         char* at = line + 1;
@@ -161,7 +185,19 @@ std::vector<std::vector<double>> run(const std::string& command) {
         }
         rows.push_back(row);
     }
-    if (::pclose(pipe) != 0) rows.clear();
+    if (pipe) std::fclose(pipe);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        rows.clear();
+        std::printf("%s failed:\n", command[0].c_str());
+        std::ifstream in(log);
+        std::vector<std::string> lines;
+        for (std::string text; std::getline(in, text);) lines.push_back(text);
+        for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i)
+            std::printf("  %s\n", lines[i].c_str());
+    }
+    std::remove(log.c_str());
     return rows;
 }
 
@@ -213,8 +249,8 @@ bool compareAt(const std::string& self, const std::string& counter, int width, i
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::printf("== building scene playthrough, %d x %d\n", width, height);
     std::fflush(stdout);
-    const auto pixels = run(counter + " " + size);
-    const auto ours = run(self + " --ours " + size);
+    const auto pixels = run({counter, size});
+    const auto ours = run({self, "--ours", size});
     if (pixels.empty() || ours.empty()) {
         std::printf("the playthrough or its pixel count failed\n");
         return false;
@@ -228,7 +264,7 @@ bool compareAt(const std::string& self, const std::string& counter, int width, i
         std::ofstream out(file);
         for (const auto& p : pixels) out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
     }
-    const auto peer = run(self + " --peer " + size + " " + file);
+    const auto peer = run({self, "--peer", size, file});
     std::remove(file.c_str());
     if (peer.empty()) {
         std::printf("the peer failed\n");
@@ -311,8 +347,8 @@ int main(int argc, char** argv) {
     }
     std::printf("frame: held to cores %s, LP_NUM_THREADS=%d\n", cores.c_str(), CORES);
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string me = "'" + self.string() + "'";
-    const std::string counter = "'" + (self.parent_path() / "frame_pixels").string() + "'";
+    const std::string me = self.string();
+    const std::string counter = (self.parent_path() / "frame_pixels").string();
     bool ok = compareAt(me, counter, 768, 1024, false);
     ok = compareAt(me, counter, 1536, 2048, true) && ok;
     return ok ? 0 : 1;

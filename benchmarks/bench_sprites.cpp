@@ -382,8 +382,12 @@ int main() {
     std::vector<double> sdlCounts[2], ourCounts[2], bareCounts[2];
     for (int round = 0; round < ROUNDS; ++round) {
         for (int k = 0; k < 2; ++k) {
-            bareCounts[k].push_back(countInBudget([&](size_t n) { return bare.frameMs(n, sizes[k]); }));
+            // Ours and the floor swap places every round: neither always follows the other.
+            if (round % 2 == 0)
+                bareCounts[k].push_back(countInBudget([&](size_t n) { return bare.frameMs(n, sizes[k]); }));
             ourCounts[k].push_back(countInBudget([&](size_t n) { return ours.frameMs(n, sizes[k]); }));
+            if (round % 2 == 1)
+                bareCounts[k].push_back(countInBudget([&](size_t n) { return bare.frameMs(n, sizes[k]); }));
             sdl.activate();
             sdlCounts[k].push_back(countInBudget([&](size_t n) { return sdl.frameMs(n, sizes[k]); }));
             sdl.deactivate();
