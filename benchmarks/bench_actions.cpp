@@ -1,11 +1,14 @@
-// One frame's step of the action manager and scheduler with 10,000 running actions on 2,000
-// nodes, against a bare loop that interpolates the same 10,000 values in the same nodes: the
-// irreducible work of the frame, without any action objects.
+// One frame's step of the action manager and scheduler with 1,000, 10,000 and 100,000 running
+// actions (five on each node), against a bare loop that interpolates the same values in the same
+// nodes: the irreducible work of the frame, without any action objects. Every timed action
+// outlasts the simulated run (checked at its end), so the work does not shrink while measured.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "benchmarks/BenchRatio.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionTransform.h"
@@ -19,9 +22,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int NODES = 2000;
 constexpr int ACTIONS_PER_NODE = 5;
 constexpr float DT = 1.0f / 60;
+// About 28 hours of frames: no benchmark run comes near it.
+constexpr float LONG = 100000;
 
 /// A node with an opacity, as sprites have, so that fades do real work. It also hands out its
 /// fields to the bare loop.
@@ -49,19 +53,21 @@ private:
     float m_opacityValue = 255;
 };
 
-std::vector<Tinted*> makeNodes() {
+std::vector<Tinted*> makeNodes(int count) {
     std::vector<Tinted*> nodes;
-    for (int i = 0; i < NODES; ++i) nodes.push_back(new Tinted());
+    for (int i = 0; i < count; ++i) nodes.push_back(new Tinted());
     return nodes;
 }
+
+float lengthOf(size_t i) { return LONG + static_cast<float>(i % 7); }
 
 void BM_ActionManagerFrame(benchmark::State& state) {
     Director& director = Director::getInstance();
     Scheduler& scheduler = *director.getScheduler();
-    std::vector<Tinted*> nodes = makeNodes();
-    for (Tinted* node : nodes) {
-        int i = static_cast<int>(node->getOrderOfArrival() + nodes.size());
-        float d = 500.0f + static_cast<float>(i % 7);
+    std::vector<Tinted*> nodes = makeNodes(static_cast<int>(state.range(0)));
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        Tinted* node = nodes[n];
+        float d = lengthOf(n);
         node->runAction(MoveBy::create(d, Vec2(100, 50)));
         node->runAction(FadeTo::create(d, 10));
         node->runAction(Sequence::create({ScaleTo::create(d, 2), RotateBy::create(d, 90)}));
@@ -72,7 +78,12 @@ void BM_ActionManagerFrame(benchmark::State& state) {
     }
     AutoreleasePool::getInstance().drain();
     for (auto _ : state) scheduler.update(DT);
-    state.SetItemsProcessed(state.iterations() * NODES * ACTIONS_PER_NODE);
+    const int64_t actions = static_cast<int64_t>(nodes.size()) * ACTIONS_PER_NODE;
+    size_t running = 0;
+    for (Tinted* node : nodes) running += node->getNumberOfRunningActions();
+    if (static_cast<int64_t>(running) != actions) state.SkipWithError("actions ended while measured");
+    state.SetItemsProcessed(state.iterations() * actions);
+    state.counters["simulated_s"] = static_cast<double>(state.iterations()) * DT;
     for (Tinted* node : nodes) {
         node->stopAllActions();
         node->release();
@@ -85,12 +96,11 @@ struct Interpolation {
 };
 
 void BM_BareInterpolationLoop(benchmark::State& state) {
-    std::vector<Tinted*> nodes = makeNodes();
+    std::vector<Tinted*> nodes = makeNodes(static_cast<int>(state.range(0)));
     std::vector<Interpolation> items;
     for (size_t n = 0; n < nodes.size(); ++n)
         for (int k = 0; k < ACTIONS_PER_NODE; ++k)
-            items.push_back({nodes[n]->field(k), 0, 100, 0,
-                             500.0f + static_cast<float>((n + static_cast<size_t>(k)) % 7)});
+            items.push_back({nodes[n]->field(k), 0, 100, 0, lengthOf(n + static_cast<size_t>(k))});
     for (auto _ : state) {
         for (Interpolation& it : items) {
             it.elapsed += DT;
@@ -103,15 +113,92 @@ void BM_BareInterpolationLoop(benchmark::State& state) {
     for (Tinted* node : nodes) node->release();
 }
 
+/// Console output plus each run's median wall and CPU time per frame (ns), by its name with the
+/// node count.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double wall = 0, cpu = 0;
+    };
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median" && !run.error_occurred) {
+                double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_times[run.run_name.function_name + "/" + run.run_name.args] = {
+                    run.GetAdjustedRealTime() / unit * 1e9, run.GetAdjustedCPUTime() / unit * 1e9};
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    Times get(const std::string& name, int nodes) const {
+        auto it = m_times.find(name + "/" + std::to_string(nodes));
+        return it == m_times.end() ? Times{} : it->second;
+    }
+
+private:
+    std::map<std::string, Times> m_times;
+};
+
+const int SIZES[] = {200, 2000, 20000};  // nodes: 1,000, 10,000 and 100,000 actions
+
 }  // namespace
 
-BENCHMARK(BM_ActionManagerFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActionManagerFrame)
+    ->Arg(SIZES[0])
+    ->Arg(SIZES[1])
+    ->Arg(SIZES[2])
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareInterpolationLoop)
+    ->Arg(SIZES[0])
+    ->Arg(SIZES[1])
+    ->Arg(SIZES[2])
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    return bench::runAndCompare(argc, argv, "action step, 10,000 actions on 2,000 nodes",
-                                "BM_ActionManagerFrame", "BM_BareInterpolationLoop", 8.0);
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    constexpr double PEER_GOAL = 8.0, GROWTH_GOAL = 1.2;
+    bool ok = true;
+    double perAction[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const int nodes = SIZES[i];
+        const double actions = nodes * ACTIONS_PER_NODE;
+        Reporter::Times ours = reporter.get("BM_ActionManagerFrame", nodes);
+        Reporter::Times peer = reporter.get("BM_BareInterpolationLoop", nodes);
+        if (ours.wall <= 0 || peer.wall <= 0) {
+            std::printf("action step, %.0f actions: missing measurements\n", actions);
+            ok = false;
+            continue;
+        }
+        perAction[i] = ours.wall / actions;
+        double ratio = ours.wall / peer.wall;
+        // The smallest size shows the flatness from the bottom; the goals hold from 10,000 up.
+        bool judged = i > 0;
+        bool met = ratio <= PEER_GOAL;
+        if (judged) ok = ok && met;
+        std::printf(
+            "action step, %.0f actions on %d nodes: ours %.1f us wall, %.1f us CPU (%.2f ns an action); "
+            "bare loop %.1f us wall, %.1f us CPU (%.2f ns); ratio %.2f",
+            actions, nodes, ours.wall / 1000, ours.cpu / 1000, perAction[i], peer.wall / 1000,
+            peer.cpu / 1000, peer.wall / actions, ratio);
+        if (judged) {
+            std::printf(" (goal <= %.2f) %s\n", PEER_GOAL, met ? "ok" : "MISSED");
+        } else {
+            std::printf("\n");
+        }
+    }
+    if (perAction[1] > 0 && perAction[2] > 0) {
+        double growth = perAction[2] / perAction[1];
+        bool met = growth <= GROWTH_GOAL;
+        ok = ok && met;
+        std::printf(
+            "action step, cost an action at 100,000 against 10,000: %.2f (goal <= %.2f) %s; "
+            "at 1,000: %.2f of 10,000's\n",
+            growth, GROWTH_GOAL, met ? "ok" : "MISSED", perAction[0] / perAction[1]);
+    }
+    return ok ? 0 : 1;
 }

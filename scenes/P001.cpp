@@ -10,6 +10,7 @@
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/core/Director.h"
 #include "framework/nodes/ZKActionRemove.h"
 #include "framework/nodes/ZKSprite.h"

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionInstants.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture2D.h"

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionComposite.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Node.h"
 
@@ -36,15 +37,21 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0), m_actions(retainAll(actions)) {
-    for (FiniteTimeAction* a : m_actions) m_duration += a->getDuration();
+    m_composite = true;
 }
 
 Sequence::~Sequence() { releaseAll(m_actions); }
 
+float Sequence::getDuration() const {
+    // Summed in the order the children run, as their start times are, so that the sequence's
+    // length and its last child's end agree to the last bit.
+    float duration = 0;
+    for (FiniteTimeAction* a : m_actions) duration += a->getDuration();
+    return duration;
+}
+
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_duration = 0;
-    for (FiniteTimeAction* a : m_actions) m_duration += a->getDuration();
     m_current = 0;
     m_currentStarted = false;
     m_currentStart = 0;
@@ -56,50 +63,27 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::step(float dt) {
-    m_elapsed = m_firstTick ? 0 : m_elapsed + dt;
-    m_firstTick = false;
-    advanceTo(m_elapsed);
-    m_done = m_current >= m_actions.size();
+void Sequence::update(float t) {
+    advanceChildren(t >= 1 ? std::numeric_limits<float>::infinity() : t * getDuration());
 }
 
-void Sequence::update(float t) { advanceTo(t * m_duration); }
-
-void Sequence::advanceTo(float elapsed) {
-    // Most steps fall inside the running child.
-    if (m_currentStarted) {
-        float local = elapsed - m_currentStart;
-        if (local < m_currentDuration) return m_actions[m_current]->update(local / m_currentDuration);
-    }
-    advanceAcrossChildren(elapsed);
-}
-
-void Sequence::advanceAcrossChildren(float elapsed) {
+bool Sequence::advanceChildren(float elapsed) {
     Node* target = m_target;
     while (m_target && m_current < m_actions.size()) {
         FiniteTimeAction* child = m_actions[m_current];
         if (!m_currentStarted) {
             m_currentStarted = true;
-            float planned = child->getDuration();
             child->startWithTarget(target);
-            // A child may choose its length when it starts.
-            m_currentDuration = child->getDuration();
-            m_duration += m_currentDuration - planned;
         }
-        float duration = m_currentDuration;
-        float local = elapsed - m_currentStart;
-        if (local < duration) {
-            child->update(local / duration);
-            return;
-        }
+        if (!child->advance(std::max(0.0f, elapsed - m_currentStart))) return false;
         // A call-back child may stop this very sequence (its owner keeps it alive meanwhile).
-        child->update(1);
-        if (!m_target) return;
+        if (!m_target) return false;
         child->stop();
-        m_currentStart += duration;
+        m_currentStart += child->getDuration();
         ++m_current;
         m_currentStarted = false;
     }
+    return m_target != nullptr;
 }
 
 // ---- Spawn
@@ -116,10 +100,16 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0), m_actions(retainAll(actions)) {
-    for (FiniteTimeAction* a : m_actions) m_duration = std::max(m_duration, a->getDuration());
+    m_composite = true;
 }
 
 Spawn::~Spawn() { releaseAll(m_actions); }
+
+float Spawn::getDuration() const {
+    float duration = 0;
+    for (FiniteTimeAction* a : m_actions) duration = std::max(duration, a->getDuration());
+    return duration;
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -134,19 +124,22 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    float elapsed = t * m_duration;
+    advanceChildren(t >= 1 ? std::numeric_limits<float>::infinity() : t * getDuration());
+}
+
+bool Spawn::advanceChildren(float elapsed) {
+    bool allEnded = true;
     for (size_t i = 0; i < m_actions.size() && m_target; ++i) {
         if (m_finished[i]) continue;
         FiniteTimeAction* a = m_actions[i];
-        float d = a->getDuration();
-        if (elapsed >= d) {
-            m_finished[i] = true;
-            a->update(1);
-            if (m_target) a->stop();
-        } else {
-            a->update(elapsed / d);
+        if (!a->advance(elapsed)) {
+            allEnded = false;
+            continue;
         }
+        m_finished[i] = true;
+        if (m_target) a->stop();
     }
+    return allEnded && m_target;
 }
 
 // ---- RepeatForever
@@ -160,6 +153,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
 
 RepeatForever::RepeatForever(FiniteTimeAction* action) : ActionInterval(0), m_inner(action) {
     m_inner->retain();
+    m_composite = true;
 }
 
 RepeatForever::~RepeatForever() { m_inner->release(); }
@@ -168,7 +162,6 @@ void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_innerElapsed = 0;
     m_inner->startWithTarget(target);
-    m_innerDuration = m_inner->getDuration();
 }
 
 void RepeatForever::stop() {
@@ -181,41 +174,39 @@ void RepeatForever::step(float dt) {
         m_firstTick = false;
         dt = 0;
     }
+    run(dt);
+}
+
+bool RepeatForever::advanceChildren(float elapsed) {
+    float dt = elapsed - m_elapsed;
+    m_elapsed = elapsed;
+    // Driven to the end by its parent: there is none, so no time is made up.
+    if (!(dt >= 0) || dt == std::numeric_limits<float>::infinity()) dt = 0;
+    run(dt);
+    return false;
+}
+
+void RepeatForever::run(float dt) {
     m_innerElapsed += dt;
-    if (m_innerElapsed < m_innerDuration) return m_inner->update(m_innerElapsed / m_innerDuration);
-    restartInner();
+    if (m_inner->advance(m_innerElapsed)) restartInner(dt);
 }
 
-void RepeatForever::restartInner() {
+void RepeatForever::restartInner(float dt) {
     Node* target = m_target;
-    float duration = m_innerDuration;
-    if (duration <= 0) {
-        // An instant body runs once a frame.
-        m_inner->update(1);
-        if (m_target) {
-            m_inner->startWithTarget(target);
-            m_innerDuration = m_inner->getDuration();
+    // A call-back that ended a round may have stopped this action.
+    while (m_target) {
+        float duration = m_inner->getDuration();
+        m_inner->stop();
+        m_inner->startWithTarget(target);
+        if (duration <= 0) {
+            // A round of no length ends the frame's rounds: a body that has no length at all runs
+            // once a frame, while one that drew none this time keeps the time carried over.
+            m_innerElapsed = std::min(m_innerElapsed, dt);
+            return;
         }
-    } else {
-        while (m_target && m_innerElapsed >= duration) {
-            m_innerElapsed -= duration;
-            m_inner->update(1);
-            if (!m_target) break;
-            m_inner->stop();
-            m_inner->startWithTarget(target);
-            duration = m_innerDuration = m_inner->getDuration();
-            if (duration <= 0) break;
-        }
-        if (m_target && duration > 0) m_inner->update(m_innerElapsed / duration);
+        m_innerElapsed = std::max(0.0f, m_innerElapsed - duration);
+        if (!m_inner->advance(m_innerElapsed)) return;
     }
-}
-
-// ---- DelayTime
-
-DelayTime* DelayTime::create(float duration) {
-    auto* d = new DelayTime(duration);
-    d->autorelease();
-    return d;
 }
 
 }  // namespace engine

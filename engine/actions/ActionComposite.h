@@ -8,10 +8,11 @@
 
 namespace engine {
 
-/// Runs its actions one after another. Each child is started when its turn comes (so a child may
-/// choose its duration then), and time left over when a child ends carries into the next one:
-/// instants at the start run in the first step, a call-back after an action runs in the step in
-/// which that action ends.
+/// Runs its actions one after another. Each child is started when its turn comes and runs until
+/// it says it has ended, so a child may choose its length then; time left over when a child ends
+/// carries into the next one: instants at the start run in the first step, a call-back after an
+/// action runs in the step in which that action ends. Its length is the sum of its children's,
+/// those not yet started counted at the length they have now.
 class Sequence : public ActionInterval {
 public:
     /// Null entries are skipped.
@@ -19,34 +20,40 @@ public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
 
+    float getDuration() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    /// Progress 1 (or more) runs every remaining child to its end.
     void update(float t) override;
+
+protected:
+    bool advanceChildren(float elapsed) override;
 
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
-    void advanceTo(float elapsed);
-    /// The rare step that ends the running child: kept out of line so the common step stays short.
-    [[gnu::noinline]] void advanceAcrossChildren(float elapsed);
 
     std::vector<FiniteTimeAction*> m_actions;  // retained
     size_t m_current = 0;
     bool m_currentStarted = false;
     float m_currentStart = 0;
-    float m_currentDuration = 0;
 };
 
-/// Runs its actions at the same time; it lasts as long as the longest.
+/// Runs its actions at the same time and ends when the last of them has ended; its length is
+/// the longest of theirs.
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
 
+    float getDuration() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    /// Progress 1 (or more) runs every child to its end.
     void update(float t) override;
+
+protected:
+    bool advanceChildren(float elapsed) override;
 
 private:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
@@ -65,21 +72,15 @@ public:
     void step(float dt) override;  // never done
     FiniteTimeAction* getInnerAction() const { return m_inner; }
 
+protected:
+    bool advanceChildren(float elapsed) override;  // as the child of a composite
+
 private:
     explicit RepeatForever(FiniteTimeAction* action);
-    [[gnu::noinline]] void restartInner();  // the inner action reached its end
-    FiniteTimeAction* m_inner;              // retained
+    void run(float dt);
+    [[gnu::noinline]] void restartInner(float dt);  // the inner action reached its end
+    FiniteTimeAction* m_inner;                      // retained
     float m_innerElapsed = 0;
-    float m_innerDuration = 0;
-};
-
-/// Waits. A zero-length delay is a valid one-step child of a sequence.
-class DelayTime : public ActionInterval {
-public:
-    static DelayTime* create(float duration);
-
-protected:
-    explicit DelayTime(float duration) : ActionInterval(duration) {}
 };
 
 }  // namespace engine

@@ -36,6 +36,8 @@ ActionEase* ActionEase::createElastic(ActionInterval* inner, Tween kind, float p
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_inner->startWithTarget(target);
+    // The inner action may choose its length when it starts.
+    m_duration = m_inner->getDuration();
 }
 
 void ActionEase::stop() {
@@ -43,6 +45,9 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { m_inner->update(tween(m_kind, t, m_params)); }
+void ActionEase::update(float t) {
+    // The end is the end, whatever rounding the curve leaves at 1: a composite inside runs out.
+    m_inner->update(t >= 1 ? 1 : tween(m_kind, t, m_params));
+}
 
 }  // namespace engine

@@ -22,11 +22,12 @@ void ActionInterval::startWithTarget(Node* target) {
     m_firstTick = true;
 }
 
+bool FiniteTimeAction::advanceChildren(float) { return true; }
+
 void ActionInterval::step(float dt) {
     m_elapsed = m_firstTick ? 0 : m_elapsed + dt;
     m_firstTick = false;
-    m_done = m_elapsed >= m_duration;
-    update(m_done ? 1.0f : m_elapsed / m_duration);
+    m_done = advance(m_elapsed);
 }
 
 void ActionInstant::step(float) {

@@ -39,8 +39,26 @@ public:
     virtual float getDuration() const { return m_duration; }
     void setDuration(float duration) { m_duration = duration; }
 
+    /// Moves a started action to `elapsed` seconds after its start; true once it has reached its
+    /// end, which it has then run. Composites drive their children this way rather than by
+    /// progress, so a child is timed by the length it has while it runs: a child may choose its
+    /// length when it starts, and a composite's length settles only as its own children start.
+    bool advance(float elapsed) {
+        if (m_composite) return advanceChildren(elapsed);
+        if (elapsed >= m_duration) {
+            update(1);
+            return true;
+        }
+        update(elapsed / m_duration);
+        return false;
+    }
+
 protected:
+    /// The `advance` of actions whose end their children decide (those set `m_composite`).
+    virtual bool advanceChildren(float elapsed);
+
     float m_duration = 0;
+    bool m_composite = false;
 };
 
 /// An action spread over its duration. Its first step after starting does not advance time,

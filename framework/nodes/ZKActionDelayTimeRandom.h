@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/actions/ActionComposite.h"
+#include "engine/actions/DelayTime.h"
 
 /// Waits between min and max seconds (to 0.1 ms), drawn anew each time it starts, so inside a
 /// repeat it waits a different time on every round. Given max below min, the two are swapped.

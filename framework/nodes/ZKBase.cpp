@@ -6,6 +6,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionInstants.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"

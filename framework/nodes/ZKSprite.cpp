@@ -3,6 +3,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionInstants.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/core/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/SpriteFrame.h"

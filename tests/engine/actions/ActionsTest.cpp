@@ -8,6 +8,7 @@
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"

@@ -8,6 +8,7 @@
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstants.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "framework/nodes/ZKActionDelayTimeRandom.h"
@@ -195,6 +196,42 @@ TEST_F(ZKActions, RandomPausesOfARepeatVaryWithinTheBounds) {
         pauses.insert(pause / 100);
     }
     EXPECT_GT(pauses.size(), 5u);
+}
+
+TEST_F(ZKActions, RandomPausesLastWhatTheyDrewAndLeaveTheirNeighboursAlone) {
+    // Inside a repeat-forever, beside a fixed step: each pause lasts this round's draw, never an
+    // earlier one, and the step keeps its own length.
+    srand48(23);
+    ZKActionDelayTimeRandom* pause = ZKActionDelayTimeRandom::create(0.5f, 3);
+    struct Notes : Ref {
+        ZKActionDelayTimeRandom* pause = nullptr;
+        std::vector<float> drawn;
+        std::vector<int64_t> stepEnds, pauseEnds;
+        void stepEnded() { stepEnds.push_back(ZKUtils::millisecond()); }
+        void pauseEnded() {
+            pauseEnds.push_back(ZKUtils::millisecond());
+            drawn.push_back(pause->getDuration());
+        }
+    };
+    RefPtr<Notes> notes{new Notes()};
+    notes->release();
+    notes->pause = pause;
+    scene->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(1), CallFunc::create(notes.get(), callFn(&Notes::stepEnded)),
+                          pause, CallFunc::create(notes.get(), callFn(&Notes::pauseEnded))})));
+    host.advance(60);
+    ASSERT_GE(notes->pauseEnds.size(), 15u);
+    ASSERT_GE(notes->stepEnds.size(), notes->pauseEnds.size());
+    std::set<int> tenths;
+    for (size_t r = 0; r < notes->pauseEnds.size(); ++r) {
+        EXPECT_NEAR(static_cast<double>(notes->pauseEnds[r] - notes->stepEnds[r]), notes->drawn[r] * 1000, 20)
+            << "the pause of round " << r;
+        if (r + 1 < notes->stepEnds.size())
+            EXPECT_NEAR(static_cast<double>(notes->stepEnds[r + 1] - notes->pauseEnds[r]), 1000, 20)
+                << "the step after the pause of round " << r;
+        tenths.insert(static_cast<int>(notes->drawn[r] * 10));
+    }
+    EXPECT_GT(tenths.size(), 8u) << "the pauses vary";
 }
 
 }  // namespace
