@@ -161,9 +161,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Judged on wall time; CPU time is printed beside it, as a crowded machine lets wall time
+    // count the time the program waited for a processor.
     constexpr double PEER_GOAL = 8.0, GROWTH_GOAL = 1.2;
     bool ok = true;
-    double perAction[3] = {0, 0, 0};
+    Reporter::Times perAction[3];
     for (int i = 0; i < 3; ++i) {
         const int nodes = SIZES[i];
         const double actions = nodes * ACTIONS_PER_NODE;
@@ -174,31 +176,32 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        perAction[i] = ours.wall / actions;
+        perAction[i] = {ours.wall / actions, ours.cpu / actions};
         double ratio = ours.wall / peer.wall;
         // The smallest size shows the flatness from the bottom; the goals hold from 10,000 up.
         bool judged = i > 0;
         bool met = ratio <= PEER_GOAL;
         if (judged) ok = ok && met;
         std::printf(
-            "action step, %.0f actions on %d nodes: ours %.1f us wall, %.1f us CPU (%.2f ns an action); "
-            "bare loop %.1f us wall, %.1f us CPU (%.2f ns); ratio %.2f",
-            actions, nodes, ours.wall / 1000, ours.cpu / 1000, perAction[i], peer.wall / 1000,
-            peer.cpu / 1000, peer.wall / actions, ratio);
+            "action step, %.0f actions on %d nodes: ours %.1f us wall, %.1f us CPU (%.2f ns an action wall, "
+            "%.2f CPU); bare loop %.1f us wall, %.1f us CPU; ratio %.2f wall, %.2f CPU",
+            actions, nodes, ours.wall / 1000, ours.cpu / 1000, perAction[i].wall, perAction[i].cpu,
+            peer.wall / 1000, peer.cpu / 1000, ratio, ours.cpu / peer.cpu);
         if (judged) {
             std::printf(" (goal <= %.2f) %s\n", PEER_GOAL, met ? "ok" : "MISSED");
         } else {
             std::printf("\n");
         }
     }
-    if (perAction[1] > 0 && perAction[2] > 0) {
-        double growth = perAction[2] / perAction[1];
+    if (perAction[1].wall > 0 && perAction[2].wall > 0) {
+        double growth = perAction[2].wall / perAction[1].wall;
         bool met = growth <= GROWTH_GOAL;
         ok = ok && met;
         std::printf(
-            "action step, cost an action at 100,000 against 10,000: %.2f (goal <= %.2f) %s; "
-            "at 1,000: %.2f of 10,000's\n",
-            growth, GROWTH_GOAL, met ? "ok" : "MISSED", perAction[0] / perAction[1]);
+            "action step, cost an action at 100,000 against 10,000: %.2f wall, %.2f CPU (goal <= %.2f) %s; "
+            "at 1,000: %.2f wall, %.2f CPU of 10,000's\n",
+            growth, perAction[2].cpu / perAction[1].cpu, GROWTH_GOAL, met ? "ok" : "MISSED",
+            perAction[0].wall / perAction[1].wall, perAction[0].cpu / perAction[1].cpu);
     }
     return ok ? 0 : 1;
 }

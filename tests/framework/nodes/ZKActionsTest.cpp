@@ -226,9 +226,10 @@ TEST_F(ZKActions, RandomPausesLastWhatTheyDrewAndLeaveTheirNeighboursAlone) {
     for (size_t r = 0; r < notes->pauseEnds.size(); ++r) {
         EXPECT_NEAR(static_cast<double>(notes->pauseEnds[r] - notes->stepEnds[r]), notes->drawn[r] * 1000, 20)
             << "the pause of round " << r;
-        if (r + 1 < notes->stepEnds.size())
+        if (r + 1 < notes->stepEnds.size()) {
             EXPECT_NEAR(static_cast<double>(notes->stepEnds[r + 1] - notes->pauseEnds[r]), 1000, 20)
                 << "the step after the pause of round " << r;
+        }
         tenths.insert(static_cast<int>(notes->drawn[r] * 10));
     }
     EXPECT_GT(tenths.size(), 8u) << "the pauses vary";

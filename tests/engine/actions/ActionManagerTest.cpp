@@ -1,0 +1,99 @@
+// The action manager's bookkeeping of targets: what it keeps, what it lets go, with many targets.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstants.h"
+#include "engine/actions/ActionTransform.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "tests/support/TestHost.h"
+
+using namespace engine;
+using testing_host::TestHost;
+
+namespace {
+
+class ActionManagerTest : public ::testing::Test {
+protected:
+    TestHost host;
+    Scene* scene = nullptr;
+
+    void SetUp() override {
+        scene = Scene::create();
+        host.director().runWithScene(scene);
+        host.frame();
+    }
+    Node* addNode() {
+        Node* node = Node::create();
+        scene->addChild(node);
+        return node;
+    }
+};
+
+/// Stops the actions of other nodes from inside a call-back.
+struct Stopper : Ref {
+    std::vector<Node*> victims;
+    void stopThem() {
+        for (Node* n : victims) n->stopAllActions();
+    }
+};
+
+}  // namespace
+
+TEST_F(ActionManagerTest, ATargetIsKeptWhileItHasActionsAndLetGoWhenTheLastStops) {
+    Node* node = addNode();
+    Node* other = addNode();
+    host.frame();  // the factories' references are gone
+    const unsigned alone = node->getReferenceCount();
+    node->runAction(MoveBy::create(1, Vec2(10, 0)));
+    node->runAction(RotateBy::create(1, 90));
+    EXPECT_EQ(node->getReferenceCount(), alone + 1);
+    node->stopAllActions();
+    EXPECT_EQ(node->getReferenceCount(), alone) << "let go at once outside the step";
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    host.advance(0.6);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0)) << "a target let go of takes actions again";
+    EXPECT_EQ(node->getReferenceCount(), alone);
+
+    // Stopped from a call-back inside the step: let go when the step ends.
+    other->runAction(MoveBy::create(5, Vec2(10, 0)));
+    RefPtr<Stopper> stopper{new Stopper()};
+    stopper->release();
+    stopper->victims = {other};
+    node->runAction(Sequence::create({DelayTime::create(0.1f),
+                                      CallFunc::create(stopper.get(), callFn(&Stopper::stopThem)),
+                                      MoveBy::create(0.1f, Vec2(0, 5))}));
+    host.advance(0.1);
+    host.frame();
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(other->getReferenceCount(), alone);
+    other->runAction(MoveBy::create(0.1f, Vec2(0, 7)));
+    host.advance(0.3);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 5));
+    EXPECT_NEAR(other->getPositionY(), 7, 1e-4);
+}
+
+TEST_F(ActionManagerTest, ManyTargetsStoppedOneByOneLeaveTheOthersRunningInOrder) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 3000; ++i) nodes.push_back(addNode());
+    for (Node* n : nodes) n->runAction(MoveBy::create(1, Vec2(30, 0)));
+    host.advance(0.5);
+    for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->stopAllActions();
+    // Restarted before the next step, right after their targets were let go of.
+    for (size_t i = 0; i < nodes.size(); i += 4) nodes[i]->runAction(MoveBy::create(0.5f, Vec2(0, 8)));
+    host.advance(1);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i % 2) {
+            EXPECT_EQ(nodes[i]->getPosition(), Vec2(30, 0)) << i;
+        } else {
+            EXPECT_NEAR(nodes[i]->getPositionX(), 15, 0.6f) << i;
+            EXPECT_EQ(nodes[i]->getPositionY(), i % 4 ? 0 : 8) << i;
+        }
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0u) << i;
+    }
+}
