@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/render/Renderer.h"
 #include "framework/utils/ZKUtils.h"
 
 using namespace engine;
@@ -33,6 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT);
     TO_SCALE_WIDTH = director.getVisibleSize().width / DESIGN_WIDTH;
     director.setAnimationInterval(1.0 / 60);
+    Renderer::getInstance().warmUp();
     director.runWithScene(Splash::scene());
     m_backgroundTime = ZKUtils::millisecond();
     m_timer.sessionStart();

@@ -25,6 +25,7 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
 #include "scenes/P006Placeholder.h"
+#include "uikit/PVSnapshotLayer.h"
 
 using namespace engine;
 
@@ -79,6 +80,9 @@ bool P001::init() {
     if (!ZKLayer::init()) return false;
     const Size win = Director::getInstance().getWinSize();
 
+    // The biggest pictures of the scene's build, decoded together rather than one after another.
+    TextureCache::getInstance().addImages(
+        {"snow/P001/bg.png", PVSnapshotLayer::FRAME_FILE, modelPicture("001.png")});
     m_background = ZKSprite::create("snow/P001/bg.png");
     if (m_background) {
         m_background->setAnchorPoint(Vec2(1, 0.5f));
@@ -133,6 +137,15 @@ void P001::onEnterTransitionDidFinish() {
     startGlovesPromptAni(0);
     startShovePromptAni(0);
     TextureCache::getInstance().removeUnusedTextures();
+    // What the later stages show, decoded while the first one is played.
+    std::vector<std::string> later{"snow/P001/shovel_snow.png", "particles/puff.png"};
+    for (const char* stroke : {"002.png", "003.png", "004.png", "005.png"})
+        later.push_back(modelPicture(stroke));
+    for (const char* file : {"snow/P001/stick1.png", "snow/P001/stick2.png", "snow/P001/leaf2.png",
+                             "snow/P001/can1.png", "snow/P001/can2.png", "particles/spark.png"})
+        later.push_back(file);
+    later.push_back(modelPicture("snow.png"));
+    TextureCache::getInstance().preloadImages(later);
 }
 
 // ---- Stage 1: shovelling

@@ -11,10 +11,13 @@ void GLFrameDrawer::drawFrame(Node* scene) {
     GLView* view = Director::getInstance().getOpenGLView();
     renderer.resetDrawCalls();
     renderer.disableScissor();
-    renderer.clear(m_clearColor);
     if (view) {
         const Size& design = view->getDesignResolutionSize();
         renderer.setView(view->getViewportRect(), Rect(0, 0, design.width, design.height));
+        const Size& frame = view->getFrameSize();
+        renderer.clearFrame(m_clearColor, static_cast<int>(frame.width), static_cast<int>(frame.height));
+    } else {
+        renderer.clear(m_clearColor);
     }
     if (scene) scene->visit(renderer, AffineTransform::identity());
     renderer.flush();

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-/// Draws a frame into the framebuffer current in the host's context: clears the whole frame, shows the
-/// design area in the GL view's viewport, visits the scene and flushes.
+/// Draws a frame into the framebuffer current in the host's context: clears the whole frame (its colour
+/// only when the scene's first quad does not hide all of it), shows the design area in the GL view's
+/// viewport, visits the scene and flushes.
 class GLFrameDrawer : public FrameDrawer {
 public:
     void drawFrame(Node* scene) override;

@@ -290,6 +290,7 @@ Color4B Image::getPixel(int x, int y) const {
 void Image::setPixel(int x, int y, const Color4B& c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
     uint8_t* p = m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4;
+    if (!(m_opacity == Opacity::Opaque && c.a == 255)) m_opacity = Opacity::Unknown;
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -312,11 +313,24 @@ void Image::premultiply() {
     if (m_premultiplied) return;
     m_premultiplied = true;
     if (!m_hasAlpha) return;
+    bool opaque = true;
     for (size_t i = 0; i < m_pixels.size(); i += 4) {
         unsigned a = m_pixels[i + 3];
         if (a == 255) continue;
+        opaque = false;
         for (int k = 0; k < 3; ++k) m_pixels[i + k] = static_cast<uint8_t>((m_pixels[i + k] * a + 127) / 255);
     }
+    m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
+}
+
+bool Image::isOpaque() const {
+    if (!m_hasAlpha) return true;
+    if (m_opacity == Opacity::Unknown) {
+        bool opaque = true;
+        for (size_t i = 3; i < m_pixels.size() && opaque; i += 4) opaque = m_pixels[i] == 255;
+        m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
+    }
+    return m_opacity == Opacity::Opaque;
 }
 
 void Image::unpremultiply() {
@@ -333,7 +347,10 @@ void Image::unpremultiply() {
 
 RefPtr<Image> Image::clone() const {
     RefPtr<Image> copy = make(m_width, m_height, m_pixels.data(), m_premultiplied);
-    if (copy) copy->m_hasAlpha = m_hasAlpha;
+    if (copy) {
+        copy->m_hasAlpha = m_hasAlpha;
+        copy->m_opacity = m_opacity;
+    }
     return copy;
 }
 

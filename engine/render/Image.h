@@ -41,12 +41,20 @@ public:
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
-    uint8_t* getData() { return m_pixels.data(); }
+    /// Writable pixels: the opacity known is forgotten, as the caller may change any alpha.
+    uint8_t* getData() {
+        m_opacity = Opacity::Unknown;
+        return m_pixels.data();
+    }
     const uint8_t* getData() const { return m_pixels.data(); }
     size_t getDataSize() const { return m_pixels.size(); }
     /// False for pictures that came without an alpha channel (JPEG, RGB or grey PNG): every alpha is 255.
     bool hasAlpha() const { return m_hasAlpha; }
     bool isPremultiplied() const { return m_premultiplied; }
+    /// Every alpha is 255. Known without a pass for pictures without alpha and after `premultiply`
+    /// (which looks at every alpha anyway); otherwise the pixels are looked at once and the answer kept
+    /// until they are written through `getData()` or `setPixel`.
+    bool isOpaque() const;
 
     /// Out-of-range coordinates read transparent black and write nothing.
     Color4B getPixel(int x, int y) const;
@@ -92,6 +100,8 @@ private:
     int m_height = 0;
     bool m_hasAlpha = true;
     bool m_premultiplied = false;
+    enum class Opacity : uint8_t { Unknown, Opaque, Translucent };
+    mutable Opacity m_opacity = Opacity::Unknown;
     std::vector<uint8_t, UninitialisedAllocator<uint8_t>> m_pixels;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -99,8 +100,76 @@ void Renderer::clear(const Color4F& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads) {
+void Renderer::clearFrame(const Color4F& color, int width, int height) {
+    flush();
+    m_clearPending = true;
+    m_clearColor = color;
+    m_clearSize[0] = width;
+    m_clearSize[1] = height;
+}
+
+void Renderer::resolveFrameClear(const Quad* first) {
+    m_clearPending = false;
+    GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (!first || !coversFrame(*first)) {
+        glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    // The whole frame, whatever scissor the first drawing has set up.
+    if (m_scissorOn) m_state.setScissorEnabled(false);
+    glClear(mask);
+    if (m_scissorOn) m_state.setScissorEnabled(true);
+}
+
+bool Renderer::quadIsOpaque(const Quad& quad) const {
+    return quad.bl.color.a == 255 && quad.br.color.a == 255 && quad.tl.color.a == 255 &&
+           quad.tr.color.a == 255;
+}
+
+// A quad is a parallelogram (an affine image of a rectangle): it covers a pixel centre when the centre
+// is on the inner side of all four edges, whichever way round the corners go.
+bool Renderer::coversFrame(const Quad& quad) const {
+    if (m_clearSize[0] <= 0 || m_clearSize[1] <= 0) return false;
+    const Rect& vp = m_view.viewport;
+    const Rect& design = m_view.design;
+    if (design.size.width == 0 || design.size.height == 0) return false;
+    const float sx = vp.size.width / design.size.width, sy = vp.size.height / design.size.height;
+    auto toPixels = [&](const Vec2& p) {
+        float y = m_view.upsideDown ? design.getMaxY() - p.y : p.y - design.origin.y;
+        return Vec2(vp.origin.x + (p.x - design.origin.x) * sx, vp.origin.y + y * sy);
+    };
+    const Vec2 ring[4] = {toPixels(quad.bl.position), toPixels(quad.br.position), toPixels(quad.tr.position),
+                          toPixels(quad.tl.position)};
+    const float w = float(m_clearSize[0]), h = float(m_clearSize[1]);
+    const Vec2 centres[4] = {Vec2(0.5f, 0.5f), Vec2(w - 0.5f, 0.5f), Vec2(0.5f, h - 0.5f),
+                             Vec2(w - 0.5f, h - 0.5f)};
+    int positive = 0, negative = 0;
+    for (int e = 0; e < 4; ++e) {
+        const Vec2& a = ring[e];
+        const Vec2& b = ring[(e + 1) % 4];
+        for (const Vec2& c : centres) {
+            float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            if (cross > 0) {
+                ++positive;
+            } else if (cross < 0) {
+                ++negative;
+            } else {
+                return false;  // on an edge: the rasterizer may leave it out
+            }
+        }
+    }
+    return positive == 16 || negative == 16;
+}
+
+void Renderer::setOpaqueDrawing(bool enabled) {
+    flush();
+    m_opaqueDrawing = enabled;
+}
+
+bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads,
+                       const Quad& first) {
     if (texture && texture->getName() == 0) return false;
+    bool standardProgram = !program;
     if (!program) {
         GLProgram*& standard = texture ? m_texturedProgram : m_colorProgram;
         if (!standard) {
@@ -109,26 +178,41 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
         }
         program = standard;
         if (!program) return false;
+    } else {
+        standardProgram = program == m_texturedProgram || program == m_colorProgram;
     }
     size_t collected = m_vertices.size() / 4;
     if (m_vertices.empty() || texture != m_batchTexture.get() || blend != m_batchBlend ||
         program != m_batchProgram.get() || collected + quads > MAX_QUADS) {
+        // Opaque pixels come out of a normal blend unchanged, so the quads that allow it go without.
+        bool mayBeOpaque = m_opaqueDrawing && standardProgram && (!texture || texture->isOpaque()) &&
+                           (blend == BlendFunc::premultiplied() || blend == BlendFunc::straightAlpha() ||
+                            blend == BlendFunc::disabled());
+        bool opaque = mayBeOpaque && (blend == BlendFunc::disabled() || quadIsOpaque(first));
+        // Nothing is collected while the frame's clear waits, so it goes out before anything else.
+        if (m_clearPending) resolveFrameClear(opaque ? &first : nullptr);
         flush();
         m_batchTexture = texture;
         m_batchBlend = blend;
         m_batchProgram = program;
+        m_batchMayBeOpaque = mayBeOpaque;
+        m_batchOpaque = opaque;
     } else if (m_submitInterval && collected + quads > m_submitInterval) {
         // Same state: send what is collected and let the driver start on it, then go on collecting.
+        bool opaque = m_batchOpaque, mayBeOpaque = m_batchMayBeOpaque;
         flush();
         glFlush();
         m_batchTexture = texture;
         m_batchProgram = program;
+        m_batchOpaque = opaque;
+        m_batchMayBeOpaque = mayBeOpaque;
     }
     return true;
 }
 
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program) {
-    if (!prepare(texture, blend, program, 1)) return;
+    if (!prepare(texture, blend, program, 1, quad)) return;
+    if (m_batchOpaque && !quadIsOpaque(quad) && m_batchBlend != BlendFunc::disabled()) m_batchOpaque = false;
     const QuadVertex* v = &quad.bl;
     m_vertices.insert(m_vertices.end(), v, v + 4);
 }
@@ -138,7 +222,10 @@ void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, co
     size_t most = m_submitInterval ? std::min(m_submitInterval, MAX_QUADS) : MAX_QUADS;
     while (count > 0) {
         size_t chunk = count < most ? count : most;
-        if (!prepare(texture, blend, program, chunk)) return;
+        if (!prepare(texture, blend, program, chunk, *quads)) return;
+        if (m_batchOpaque && m_batchBlend != BlendFunc::disabled()) {
+            for (size_t i = 0; i < chunk && m_batchOpaque; ++i) m_batchOpaque = quadIsOpaque(quads[i]);
+        }
         const QuadVertex* v = &quads->bl;
         m_vertices.insert(m_vertices.end(), v, v + chunk * 4);
         quads += chunk;
@@ -147,11 +234,16 @@ void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, co
 }
 
 void Renderer::drawSolidQuad(const Vec2 corners[4], const Color4B colors[4], const BlendFunc& blend) {
-    if (!prepare(nullptr, blend, nullptr, 1)) return;
-    for (int i = 0; i < 4; ++i) m_vertices.push_back(QuadVertex{corners[i], colors[i], Vec2()});
+    Quad quad;
+    QuadVertex* v = &quad.bl;
+    for (int i = 0; i < 4; ++i) v[i] = QuadVertex{corners[i], colors[i], Vec2()};
+    if (!prepare(nullptr, blend, nullptr, 1, quad)) return;
+    if (m_batchOpaque && !quadIsOpaque(quad) && m_batchBlend != BlendFunc::disabled()) m_batchOpaque = false;
+    m_vertices.insert(m_vertices.end(), v, v + 4);
 }
 
 void Renderer::flush() {
+    if (m_clearPending) resolveFrameClear(nullptr);
     if (m_vertices.empty()) return;
     size_t quads = m_vertices.size() / 4;
     if (!m_batchProgram || !ensureBuffers()) {
@@ -163,7 +255,7 @@ void Renderer::flush() {
                  m_vertices.data(), GL_STREAM_DRAW);
     m_state.bindElementBuffer(m_indexBuffer);
     m_batchProgram->setUniformsForBuiltins(m_projection);
-    m_state.blendFunc(m_batchBlend);
+    m_state.blendFunc(m_batchOpaque ? BlendFunc::disabled() : m_batchBlend);
     const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
@@ -224,8 +316,35 @@ void Renderer::popScissor() {
     }
 }
 
+void Renderer::warmUp() {
+    flush();
+    GLProgramCache::getInstance().loadDefaultPrograms();
+    if (!ensureBuffers()) return;
+    const unsigned drawCalls = m_drawCalls;
+    const uint8_t white[3 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    RefPtr<Texture2D> textures[2] = {RefPtr<Texture2D>(new Texture2D()), RefPtr<Texture2D>(new Texture2D())};
+    for (auto& texture : textures) texture->release();  // the RefPtr holds the only reference
+    textures[0]->initWithData(white, 1, 1, true);
+    textures[1]->initWithData(white, 3, 1, true);
+    Quad nothing;  // every corner at the origin: no pixel is touched
+    nothing.bl.color = nothing.br.color = nothing.tl.color = nothing.tr.color = Color4B(255, 255, 255, 255);
+    const Vec2 corners[4];
+    const Color4B colors[4] = {nothing.bl.color, nothing.bl.color, nothing.bl.color, nothing.bl.color};
+    for (const BlendFunc& blend :
+         {BlendFunc::premultiplied(), BlendFunc::straightAlpha(), BlendFunc::disabled()}) {
+        for (auto& texture : textures) {
+            drawQuad(nothing, texture.get(), blend);
+            flush();
+        }
+        drawSolidQuad(corners, colors, blend);
+        flush();
+    }
+    m_drawCalls = drawCalls;
+}
+
 void Renderer::recreateGLObjects() {
     m_vertices.clear();
+    m_clearPending = false;
     m_batchTexture = nullptr;
     m_batchProgram = nullptr;
     m_vertexBuffer = m_indexBuffer = 0;

@@ -53,6 +53,11 @@ public:
 
     /// Clears colour, depth and stencil of the current framebuffer (the scissor, when on, limits it).
     void clear(const Color4F& color);
+    /// Clears a whole frame of width × height pixels as `clear` does with the scissor off, except that
+    /// the colour waits for the first quad: when that one hides every pixel of the frame and needs no
+    /// blending, clearing the colour first would be wasted and is left out. Depth and stencil are cleared
+    /// either way. Anything else that reaches GL first (a flush, a clear, another view) clears in full.
+    void clearFrame(const Color4F& color, int width, int height);
 
     void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program = nullptr);
     void drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
@@ -84,13 +89,31 @@ public:
     /// For code that draws with GL directly.
     void addDrawCalls(unsigned count) { m_drawCalls += count; }
 
+    /// Builds the standard programs and draws nothing with each of them in every blend mode the engine
+    /// uses, over textures of a power-of-two and of another size, into the current framebuffer: drivers
+    /// that build code for each such combination when it is first drawn (a software rasterizer does) do
+    /// it now, at start-up, and not in the middle of a frame.
+    void warmUp();
+
     /// After a lost context: forgets buffers and the state cache and rebuilds the cached programs.
     /// Textures are re-uploaded by the texture cache's `reloadAllTextures`.
     void recreateGLObjects();
 
+    /// A quad drawn with the standard programs and a normal blend function (premultiplied or straight
+    /// alpha) over a texture known to be opaque, with every corner's alpha at 255, gives the same pixels
+    /// with blending off; runs of such quads are drawn so. On by default.
+    void setOpaqueDrawing(bool enabled);
+    bool isOpaqueDrawing() const { return m_opaqueDrawing; }
+
 private:
     Renderer() = default;
-    bool prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads);
+    /// `first` is the first of the quads about to be added, for the batch's opacity and the frame clear.
+    bool prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads,
+                 const Quad& first);
+    bool quadIsOpaque(const Quad& quad) const;
+    bool coversFrame(const Quad& quad) const;
+    /// `cover` is the first quad when it draws opaque pixels, else null.
+    void resolveFrameClear(const Quad* cover);
     bool ensureBuffers();
     void detectDriver();
     void applyScissor();  // the current scissor rectangle to GL, mirrored for an upside-down view
@@ -107,6 +130,12 @@ private:
     RefPtr<Texture2D> m_batchTexture;
     BlendFunc m_batchBlend;
     RefPtr<GLProgram> m_batchProgram;
+    bool m_batchMayBeOpaque = false;  // texture, blend and program allow it; the quads decide
+    bool m_batchOpaque = false;       // every quad so far is opaque: drawn without blending
+    bool m_opaqueDrawing = true;
+    bool m_clearPending = false;
+    Color4F m_clearColor;
+    int m_clearSize[2] = {0, 0};
     GLProgram* m_texturedProgram = nullptr;
     GLProgram* m_colorProgram = nullptr;
     unsigned m_vertexBuffer = 0;

@@ -16,7 +16,7 @@ const char* TAG = "Texture2D";
 GLStateCache& stateCache() { return Renderer::getInstance().getStateCache(); }
 
 // The pixels to upload for an image: premultiplied, copied only when the image is not already.
-const uint8_t* premultipliedPixels(Image* image, std::vector<uint8_t>& scratch) {
+const uint8_t* premultipliedPixels(const Image* image, std::vector<uint8_t>& scratch) {
     if (image->isPremultiplied() || !image->hasAlpha()) return image->getData();
     scratch.assign(image->getData(), image->getData() + image->getDataSize());
     for (size_t i = 0; i < scratch.size(); i += 4) {
@@ -47,12 +47,14 @@ bool Texture2D::initWithImage(Image* image) {
     const uint8_t* pixels = premultipliedPixels(image, scratch);
     if (!upload(pixels, image->getWidth(), image->getHeight())) return false;
     m_premultiplied = true;
+    m_opaque = image->isOpaque();
     return true;
 }
 
 bool Texture2D::initWithData(const uint8_t* pixels, int width, int height, bool premultiplied) {
     if (!upload(pixels, width, height)) return false;
     m_premultiplied = premultiplied;
+    m_opaque = false;  // whatever is drawn or copied into it later decides
     return true;
 }
 
@@ -98,10 +100,12 @@ bool Texture2D::updateWithImage(Image* image) {
         return false;
     }
     std::vector<uint8_t> scratch;
-    const uint8_t* pixels = m_premultiplied ? premultipliedPixels(image, scratch) : image->getData();
+    const Image* source = image;
+    const uint8_t* pixels = m_premultiplied ? premultipliedPixels(source, scratch) : source->getData();
     stateCache().bindTexture2D(m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    m_opaque = source->isOpaque();
     return true;
 }
 

@@ -38,6 +38,9 @@ public:
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    /// Every texel's alpha is 255: made from a picture known to be so. Textures filled in other ways
+    /// (render targets, raw data) are not, whatever they hold.
+    bool isOpaque() const { return m_opaque; }
 
     /// Applies to the shared texture: every sprite drawing it changes.
     void setTexParameters(const TexParams& params);
@@ -63,6 +66,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_premultiplied = false;
+    bool m_opaque = false;
     TexParams m_params{0x2601, 0x2601, 0x812F, 0x812F};  // LINEAR, LINEAR, CLAMP_TO_EDGE, CLAMP_TO_EDGE
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;

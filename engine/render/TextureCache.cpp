@@ -1,5 +1,9 @@
 #include "engine/render/TextureCache.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -36,7 +40,9 @@ TextureCache::~TextureCache() {
         m_stopping = true;
     }
     m_wake.notify_all();
+    m_preloadWake.notify_all();
     if (m_loader.joinable()) m_loader.join();
+    for (std::thread& preloader : m_preloaders) preloader.join();
 }
 
 std::string TextureCache::fullPathForFile(const std::string& path) const {
@@ -56,7 +62,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     std::string key = fullPathForFile(path);
     if (Texture2D* texture = find(key)) return texture;
-    RefPtr<Image> image = Image::load(key);
+    RefPtr<Image> image = takePreloaded(key);
+    if (!image) image = Image::load(key);
     return image ? keepFileTexture(key, image.get()) : nullptr;
 }
 
@@ -81,10 +88,12 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     }
     // Decoding is most of a load and needs no GL: one file at a time to each thread.
     std::vector<RefPtr<Image>> images(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) images[i] = takePreloaded(keys[i]);
     std::atomic<size_t> next{0};
     auto decode = [&] {
         for (size_t i; (i = next.fetch_add(1)) < keys.size();) {
-            std::string ignored;  // reported by the caller's own addImage
+            if (images[i]) continue;  // preloaded
+            std::string ignored;      // reported by the caller's own addImage
             RefPtr<Image> image = Image::load(keys[i], &ignored);
             if (image) image->premultiply();
             images[i] = std::move(image);
@@ -180,19 +189,124 @@ void TextureCache::loaderLoop() {
         lock.lock();
         m_decoded.push_back(std::move(request));
         m_loaderBusy = false;
-        if (m_toDecode.empty()) m_idle.notify_all();
+        if (m_toDecode.empty() && m_toPreload.empty() && m_preloading.empty()) m_idle.notify_all();
     }
 }
 
 void TextureCache::waitForLoader() {
     std::unique_lock<std::mutex> lock(m_loaderMutex);
-    m_idle.wait(lock, [this] { return m_toDecode.empty() && !m_loaderBusy; });
+    m_idle.wait(lock, [this] {
+        return m_toDecode.empty() && !m_loaderBusy && m_toPreload.empty() && m_preloading.empty();
+    });
 }
 
 size_t TextureCache::getPendingRequestCount() const { return m_pending; }
 
+namespace {
+// Preloading must not slow the frames it is meant to keep smooth: its threads yield to the GL thread
+// and the rasterizer's on a machine with few cores.
+constexpr size_t PRELOAD_THREADS = 2;
+constexpr int PRELOAD_NICENESS = 10;
+}  // namespace
+
+void TextureCache::preloadImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = fullPathForFile(path);
+        if (!find(key)) keys.push_back(std::move(key));
+    }
+    if (keys.empty()) return;
+    std::lock_guard<std::mutex> lock(m_loaderMutex);
+    auto asked = [this](const std::string& key) {
+        return std::find(m_toPreload.begin(), m_toPreload.end(), key) != m_toPreload.end() ||
+               std::find(m_preloading.begin(), m_preloading.end(), key) != m_preloading.end() ||
+               std::any_of(m_preloaded.begin(), m_preloaded.end(),
+                           [&](const auto& entry) { return entry.first == key; });
+    };
+    for (std::string& key : keys) {
+        if (!asked(key)) m_toPreload.push_back(std::move(key));
+    }
+    while (m_preloaders.size() < std::min(PRELOAD_THREADS, m_toPreload.size())) {
+        try {
+            m_preloaders.emplace_back(&TextureCache::preloaderLoop, this);
+        } catch (const std::system_error&) {
+            if (m_preloaders.empty()) log::warn(TAG, "no thread to preload on; files load when used");
+            break;
+        }
+    }
+    m_preloadWake.notify_all();
+}
+
+void TextureCache::preloaderLoop() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), PRELOAD_NICENESS);
+    std::unique_lock<std::mutex> lock(m_loaderMutex);
+    for (;;) {
+        m_preloadWake.wait(lock, [this] { return m_stopping || !m_toPreload.empty(); });
+        if (m_stopping) return;
+        std::string key = std::move(m_toPreload.front());
+        m_toPreload.pop_front();
+        m_preloading.push_back(key);
+        lock.unlock();
+        std::string ignored;  // reported by the addImage that needs the file
+        RefPtr<Image> image = Image::load(key, &ignored);
+        if (image) image->premultiply();
+        lock.lock();
+        m_preloading.erase(std::find(m_preloading.begin(), m_preloading.end(), key));
+        m_preloaded.emplace_back(std::move(key), std::move(image));
+        if (m_toDecode.empty() && !m_loaderBusy && m_toPreload.empty() && m_preloading.empty())
+            m_idle.notify_all();
+    }
+}
+
+RefPtr<Image> TextureCache::takePreloaded(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_loaderMutex);
+    auto queued = std::find(m_toPreload.begin(), m_toPreload.end(), key);
+    if (queued != m_toPreload.end()) {
+        m_toPreload.erase(queued);
+        return nullptr;
+    }
+    for (auto it = m_preloaded.begin(); it != m_preloaded.end(); ++it) {
+        if (it->first != key) continue;
+        RefPtr<Image> image = std::move(it->second);
+        m_preloaded.erase(it);
+        return image;
+    }
+    return nullptr;
+}
+
+void TextureCache::uploadOnePreload() {
+    for (;;) {
+        std::pair<std::string, RefPtr<Image>> next;
+        {
+            std::lock_guard<std::mutex> lock(m_loaderMutex);
+            if (m_preloaded.empty()) return;
+            next = std::move(m_preloaded.front());
+            m_preloaded.pop_front();
+        }
+        // Failures and files loaded meanwhile cost no upload: go on to the next one.
+        if (next.second && !find(next.first) && keepFileTexture(next.first, next.second.get())) return;
+    }
+}
+
+size_t TextureCache::getPreloadCount() const {
+    std::lock_guard<std::mutex> lock(m_loaderMutex);
+    size_t ready = 0;
+    for (const auto& entry : m_preloaded)
+        if (entry.second) ++ready;
+    return m_toPreload.size() + m_preloading.size() + ready;
+}
+
+void TextureCache::dropPreloads() {
+    std::deque<std::pair<std::string, RefPtr<Image>>> dropped;  // freed outside the lock
+    std::lock_guard<std::mutex> lock(m_loaderMutex);
+    m_toPreload.clear();
+    dropped.swap(m_preloaded);
+}
+
 void TextureCache::dispatchCompletions() {
     if (m_dispatching) return;
+    uploadOnePreload();
     std::deque<std::unique_ptr<Request>> done;
     {
         std::lock_guard<std::mutex> lock(m_loaderMutex);
@@ -246,6 +360,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    dropPreloads();  // nobody uses them yet either
     std::vector<RefPtr<Texture2D>> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -261,6 +376,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    dropPreloads();
     std::unordered_map<std::string, RefPtr<Texture2D>> dropped;
     std::lock_guard<std::mutex> lock(m_mutex);
     dropped.swap(m_textures);

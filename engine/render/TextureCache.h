@@ -60,6 +60,15 @@ public:
     /// Requests whose completion has not run yet.
     size_t getPendingRequestCount() const;
 
+    /// Decodes files a scene will need on the preloading threads (below the GL thread's priority), so
+    /// that the moment it needs one costs no decoding. Their textures are made in `dispatchCompletions`,
+    /// one a call so that no frame pays for many uploads; until then `addImage` and `addImages` take a
+    /// decoded picture as it is. Files cached or already asked for are skipped; a file that cannot be
+    /// loaded is left to a later `addImage` to report. Preloaded textures nobody uses yet are unused.
+    void preloadImages(const std::vector<std::string>& paths);
+    /// Preloaded files not made into textures yet (still decoding or waiting for their upload).
+    size_t getPreloadCount() const;
+
     /// The texture under a key, or under the full path of that name; null when absent.
     Texture2D* textureForKey(const std::string& key) const;
     /// Forgets the entry; sprites still holding the texture keep it.
@@ -85,11 +94,17 @@ private:
     Texture2D* find(const std::string& key) const;
     /// A texture of a decoded file (premultiplied in place) kept under its full path `key`.
     Texture2D* keepFileTexture(const std::string& key, Image* image);
+    void preloaderLoop();
+    /// The decoded picture of a preloaded file, taken out of the preloads; null when there is none
+    /// yet (one still queued is dropped from the queue: the caller decodes it now).
+    RefPtr<Image> takePreloaded(const std::string& key);
+    void uploadOnePreload();
+    void dropPreloads();
 
     mutable std::mutex m_mutex;  // guards m_textures
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
 
-    std::mutex m_loaderMutex;  // guards the queues and the loader's state
+    mutable std::mutex m_loaderMutex;  // guards the queues and the loader's state
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<std::unique_ptr<Request>> m_toDecode;
@@ -99,6 +114,14 @@ private:
     std::thread m_loader;
     size_t m_pending = 0;  // GL thread only
     bool m_dispatching = false;
+
+    // Preloads, guarded by m_loaderMutex: keys waiting for a thread, keys being decoded, and the
+    // decoded pictures waiting for their upload in request order (null for a file that failed).
+    std::condition_variable m_preloadWake;
+    std::deque<std::string> m_toPreload;
+    std::vector<std::string> m_preloading;
+    std::deque<std::pair<std::string, RefPtr<Image>>> m_preloaded;
+    std::vector<std::thread> m_preloaders;
 };
 
 }  // namespace engine
