@@ -108,12 +108,14 @@ void Renderer::clearFrame(const Color4F& color, int width, int height) {
     m_clearSize[1] = height;
 }
 
-void Renderer::resolveFrameClear(const Quad* first) {
+void Renderer::resolveFrameClear(const Quad* cover) {
     m_clearPending = false;
     GLbitfield mask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    if (!first || !coversFrame(*first)) {
+    if (!cover || !coversFrame(*cover)) {
         glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
         mask |= GL_COLOR_BUFFER_BIT;
+    } else {
+        ++m_colorClearsLeftOut;
     }
     // The whole frame, whatever scissor the first drawing has set up.
     if (m_scissorOn) m_state.setScissorEnabled(false);

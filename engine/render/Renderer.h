@@ -58,6 +58,8 @@ public:
     /// blending, clearing the colour first would be wasted and is left out. Depth and stencil are cleared
     /// either way. Anything else that reaches GL first (a flush, a clear, another view) clears in full.
     void clearFrame(const Color4F& color, int width, int height);
+    /// Frame clears whose colour part was left out, since start-up.
+    unsigned getColorClearsLeftOut() const { return m_colorClearsLeftOut; }
 
     void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program = nullptr);
     void drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
@@ -136,6 +138,7 @@ private:
     bool m_clearPending = false;
     Color4F m_clearColor;
     int m_clearSize[2] = {0, 0};
+    unsigned m_colorClearsLeftOut = 0;
     GLProgram* m_texturedProgram = nullptr;
     GLProgram* m_colorProgram = nullptr;
     unsigned m_vertexBuffer = 0;

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "GLFixture.h"
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -218,4 +220,46 @@ TEST_F(TextureCacheTest, ManyFilesLoadTogetherAndFailuresAreLeftToAddImage) {
     }
     EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Preloading decodes ahead and makes one texture a frame; a file needed before its texture is made
+// takes the decoded picture (the file itself may be gone by then), and an unused preload can be dropped.
+TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesOneAFrame) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i)
+        files.push_back(writePicture(dir, "q" + std::to_string(i) + ".png", 2 + i, 2));
+    Texture2D* cached = cache.addImage(files[0]);
+    LogCapture log;
+    cache.preloadImages({files[0], files[1], files[2], files[1], dir.file("missing.png"), ""});
+    cache.preloadImages({files[2]});  // asked for already
+    cache.waitForLoader();
+    EXPECT_EQ(cache.getPreloadCount(), 2u);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+
+    // Needed now: the decoded picture is used, not the file.
+    ASSERT_EQ(std::remove(files[2].c_str()), 0);
+    Texture2D* needed = cache.addImage(files[2]);
+    ASSERT_TRUE(needed);
+    EXPECT_EQ(needed->getPixelsWide(), 4);
+    EXPECT_EQ(cache.getPreloadCount(), 1u);
+
+    cache.dispatchCompletions();
+    EXPECT_EQ(cache.getTextureCount(), 3u);
+    ASSERT_TRUE(cache.textureForKey(files[1]));
+    EXPECT_EQ(cache.textureForKey(files[1])->getPixelsWide(), 3);
+    EXPECT_EQ(cache.getPreloadCount(), 0u);
+    cache.dispatchCompletions();
+    EXPECT_EQ(cache.getTextureCount(), 3u);
+    EXPECT_EQ(cache.addImage(files[0]), cached);
+    EXPECT_TRUE(log.lines.empty());  // the missing file is reported by the addImage that needs it
+    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    // Dropped with the unused textures before it was made.
+    cache.preloadImages({files[3]});
+    cache.waitForLoader();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getPreloadCount(), 0u);
+    cache.dispatchCompletions();
+    EXPECT_EQ(cache.textureForKey(files[3]), nullptr);
 }
