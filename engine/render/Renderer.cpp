@@ -63,12 +63,14 @@ void Renderer::detectDriver() {
     // parts lets it draw while the CPU collects the rest. GPUs (tilers above all) gain nothing from it.
     bool software = std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe");
     m_submitInterval = software ? SOFTWARE_SUBMIT_INTERVAL : 0;
+    m_joinLimit = software ? SOFTWARE_SUBMIT_INTERVAL : MAX_QUADS;
 }
 
 void Renderer::setSubmitInterval(size_t quads) {
     flush();
     m_submitInterval = quads;
     m_submitIntervalSet = true;
+    m_joinLimit = quads ? std::min(quads, MAX_QUADS) : MAX_QUADS;
 }
 
 void Renderer::setView(const Rect& viewport, const Rect& design, bool upsideDown) {
@@ -213,7 +215,14 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
 }
 
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program) {
-    if (!prepare(texture, blend, program, 1, quad)) return;
+    // Most quads join the run being collected: nothing to look up and nothing to send for them.
+    const size_t collected = m_vertices.size() / 4;
+    const bool joins = collected != 0 && collected < m_joinLimit && texture == m_batchTexture.get() &&
+                       blend == m_batchBlend &&
+                       m_batchProgram.get() == (program   ? program
+                                                : texture ? m_texturedProgram
+                                                          : m_colorProgram);
+    if (!joins && !prepare(texture, blend, program, 1, quad)) return;
     if (m_batchOpaque && !quadIsOpaque(quad) && m_batchBlend != BlendFunc::disabled()) m_batchOpaque = false;
     const QuadVertex* v = &quad.bl;
     m_vertices.insert(m_vertices.end(), v, v + 4);

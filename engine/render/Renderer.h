@@ -145,6 +145,7 @@ private:
     unsigned m_indexBuffer = 0;
     unsigned m_drawCalls = 0;
     size_t m_submitInterval = 0;
+    size_t m_joinLimit = 16384;  // quads a run may hold before `prepare` must look at it again
     bool m_submitIntervalSet = false;
     bool m_driverDetected = false;
     bool m_scissorOn = false;
