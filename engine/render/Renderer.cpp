@@ -337,8 +337,10 @@ void Renderer::warmUp() {
     for (auto& texture : textures) texture->release();  // the RefPtr holds the only reference
     textures[0]->initWithData(white, 1, 1, true);
     textures[1]->initWithData(white, 3, 1, true);
-    Quad nothing;  // every corner at the origin: no pixel is touched
-    nothing.bl.color = nothing.br.color = nothing.tl.color = nothing.tr.color = Color4B(255, 255, 255, 255);
+    // Every corner at the origin: no pixel is touched. Translucent, so that each blend mode is used as
+    // given (opaque quads go without blending, and that mode is among the three).
+    Quad nothing;
+    nothing.bl.color = nothing.br.color = nothing.tl.color = nothing.tr.color = Color4B(128, 128, 128, 128);
     const Vec2 corners[4];
     const Color4B colors[4] = {nothing.bl.color, nothing.bl.color, nothing.bl.color, nothing.bl.color};
     for (const BlendFunc& blend :
