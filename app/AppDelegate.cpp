@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/Common.h"
-#include "app/Globals.h"
 #include "app/LibraryEntry.h"
 #include "app/Splash.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Common.h"
+#include "app/services/Common.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/UserDefaults.h"

@@ -1,8 +1,8 @@
 #include "app/Splash.h"
 
-#include "app/HomePlaceholder.h"
 #include "engine/core/Scene.h"
 #include "framework/utils/ZKUtils.h"
+#include "scenes/HomePlaceholder.h"
 
 using namespace engine;
 

@@ -36,7 +36,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "framework/utils/ZKUtils.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 using namespace engine;
 

@@ -30,7 +30,7 @@
 
 #include "benchmarks/BareGl.h"
 #include "benchmarks/frame/Playthrough.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 namespace {
 

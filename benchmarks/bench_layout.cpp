@@ -32,7 +32,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/layouts/ZKLayerPList.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 using namespace engine;
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
-#include "app/Globals.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -35,7 +35,7 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
 #include "scenes/P001.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 #include "shell/recording/RecordingShell.h"
 #include "tests/support/TestHost.h"
 

@@ -26,7 +26,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 using namespace engine;
 

@@ -27,7 +27,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 using namespace engine;
 

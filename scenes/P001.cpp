@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Common.h"
-#include "app/Globals.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionInstants.h"

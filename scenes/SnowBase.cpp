@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "app/Common.h"
-#include "app/Globals.h"
-#include "app/HomePlaceholder.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
@@ -18,6 +17,7 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtils.h"
+#include "scenes/HomePlaceholder.h"
 #include "uikit/PVPopupMenu.h"
 #include "uikit/PVSnapshotLayer.h"
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/Globals.h"
 #include "app/LibraryEntry.h"
+#include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -24,7 +24,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "scenes/P001.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 #include "shell/headless/script/TouchScript.h"
 #include "shell/recording/RecordingShell.h"
 

@@ -18,9 +18,9 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "shell/desktop/DemoScene.h"
+#include "shell/common/DemoScene.h"
+#include "shell/common/EglContext.h"
 #include "shell/desktop/SdlWindow.h"
-#include "shell/headless/EglContext.h"
 
 using namespace engine;
 

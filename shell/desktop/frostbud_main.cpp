@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
 #include "app/LibraryEntry.h"
+#include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -25,7 +25,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "scenes/P001.h"
-#include "shell/desktop/DemoScene.h"
+#include "shell/common/DemoScene.h"
 #include "shell/desktop/SdlMixerAudioEngine.h"
 #include "shell/desktop/SdlWindow.h"
 #include "shell/desktop/actions/DesktopShell.h"

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
 #include "app/LibraryEntry.h"
+#include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -46,8 +46,8 @@
 #include "engine/render/Renderer.h"
 #include "scenes/P001.h"
 #include "scenes/SnowBase.h"
-#include "shell/desktop/DemoScene.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/DemoScene.h"
+#include "shell/common/EglContext.h"
 #include "shell/headless/script/TouchScript.h"
 #include "shell/recording/RecordingShell.h"
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
-#include "app/HomePlaceholder.h"
 #include "app/LibraryEntry.h"
 #include "app/Splash.h"
+#include "app/services/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "scenes/HomePlaceholder.h"
 #include "tests/framework/utils/ZKUtilsTestSupport.h"
 
 using namespace engine;

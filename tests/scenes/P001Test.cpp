@@ -9,9 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Common.h"
-#include "app/Globals.h"
-#include "app/HomePlaceholder.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -21,6 +20,7 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtils.h"
+#include "scenes/HomePlaceholder.h"
 #include "scenes/P006Placeholder.h"
 #include "tests/uikit/UikitTestSupport.h"
 #include "uikit/PVPopupMenu.h"

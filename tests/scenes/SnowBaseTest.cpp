@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
-#include "app/Globals.h"
-#include "app/HomePlaceholder.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "framework/layouts/ZKLayerPList.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
+#include "scenes/HomePlaceholder.h"
 #include "tests/uikit/UikitTestSupport.h"
 #include "uikit/PVPopupMenu.h"
 #include "uikit/PVSnapshotLayer.h"

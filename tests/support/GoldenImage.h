@@ -7,7 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/render/Image.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 namespace testing_gl {
 

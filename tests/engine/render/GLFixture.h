@@ -9,7 +9,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 /// One headless context for the whole test program, with the renderer pointed at its frame.
 class GLFixture : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "shell/desktop/DemoScene.h"
+#include "shell/common/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "app/Common.h"
-#include "app/Globals.h"
+#include "app/services/Common.h"
+#include "app/services/Globals.h"
 #include "tests/framework/nodes/PictureFixtures.h"
 #include "tests/framework/utils/ZKUtilsTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 
 float TO_SCALE_WIDTH = 1.0f;
 float TO_SCALE_HEIGHT = 1.0f;

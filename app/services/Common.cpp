@@ -1,6 +1,6 @@
-#include "app/Common.h"
+#include "app/services/Common.h"
 
-#include "app/Globals.h"
+#include "app/services/Globals.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstants.h"

@@ -1,4 +1,4 @@
-#include "shell/headless/EglContext.h"
+#include "shell/common/EglContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

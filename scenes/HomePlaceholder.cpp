@@ -1,4 +1,4 @@
-#include "app/HomePlaceholder.h"
+#include "scenes/HomePlaceholder.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
