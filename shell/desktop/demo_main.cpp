@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
+#include "shell/common/HostOptions.h"
 #include "shell/desktop/SdlWindow.h"
 
 using namespace engine;
@@ -35,28 +36,14 @@ struct Options {
     double seconds = 0;
 };
 
-bool parseSize(const char* text, int& w, int& h) {
-    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
-}
-
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (a == "--headless" && hasValue) {
-            o.headlessOut = argv[++i];
-        } else if (a == "--size" && hasValue) {
-            if (!parseSize(argv[++i], o.width, o.height)) return false;
-        } else if (a == "--frames" && hasValue) {
-            o.frames = std::atoi(argv[++i]);
-            if (o.frames < 1) return false;
-        } else if (a == "--seconds" && hasValue) {
-            o.seconds = std::atof(argv[++i]);
-        } else {
-            return false;
-        }
-    }
-    return true;
+bool parse(int argc, char** argv, Options& o, int& exitCode) {
+    shell::HostOptions options(TAG);
+    options.text("--headless", "OUT.png", o.headlessOut, "render without a window and write the frame");
+    options.size("--size", o.width, o.height, shell::MIN_FRAME_SIDE, shell::MAX_FRAME_SIDE,
+                 "window (480x640) or frame (768x1024) in pixels");
+    options.number("--frames", o.frames, 1, 1000000, "frames to render with --headless (120)");
+    options.decimal("--seconds", o.seconds, 0, 86400, "close the window after S seconds (0: never)");
+    return options.parseOrReport(argc, argv, exitCode);
 }
 
 void startDirector(float frameWidth, float frameHeight, FrameDrawer* drawer) {
@@ -140,11 +127,7 @@ int runWindow(const Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--headless OUT.png] [--size WxH] [--frames N] [--seconds S]\n",
-                     argv[0]);
-        return 2;
-    }
+    if (int exitCode = 0; !parse(argc, argv, options, exitCode)) return exitCode;
     if (options.headlessOut.empty()) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

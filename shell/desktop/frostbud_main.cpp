@@ -1,6 +1,7 @@
 // frostbud: the game in a desktop window.
 //   frostbud [--size WxH] [--demo] [--resources DIR] [--scene P001 [--model N]]
 // --scene P001 opens the building scene with snowman model N (1 to 4, default 1) after the start-up.
+// A bad option stops it before the window opens, with exit code 2.
 // The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
 // second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
 // key, F1 the menu key. Minimising the window sends the game to the background.
@@ -26,6 +27,7 @@
 #include "engine/platform/FileUtils.h"
 #include "scenes/P001.h"
 #include "shell/common/DemoScene.h"
+#include "shell/common/HostOptions.h"
 #include "shell/desktop/SdlMixerAudioEngine.h"
 #include "shell/desktop/SdlWindow.h"
 #include "shell/desktop/actions/DesktopShell.h"
@@ -47,37 +49,15 @@ struct Options {
     int model = 1;
 };
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (a == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64 ||
-                o.width > 8192 || o.height > 8192)
-                return false;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--resources" && hasValue) {
-            o.resources = argv[++i];
-        } else if (a == "--scene" && hasValue) {
-            o.scene = argv[++i];
-            if (o.scene != "P001") return false;
-        } else if (a == "--model" && hasValue) {
-            char* end = nullptr;
-            const long model = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || model < 1 || model > 4) return false;
-            o.model = static_cast<int>(model);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string resourceRoot(const Options& o) {
-    if (!o.resources.empty()) return o.resources;
-    if (const char* env = std::getenv("FROSTBUD_RESOURCES"); env && *env) return env;
-    return FROSTBUD_RESOURCES_DIR;
+bool parse(int argc, char** argv, Options& o, int& exitCode) {
+    shell::HostOptions options(TAG);
+    options.size("--size", o.width, o.height, shell::MIN_FRAME_SIDE, shell::MAX_FRAME_SIDE,
+                 "window in pixels (576x768)");
+    options.flag("--demo", o.demo, "the engine demo instead of the game");
+    options.text("--resources", "DIR", o.resources, "the resource tree");
+    options.choice("--scene", o.scene, {"P001"}, "scene to start on after the start-up");
+    options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
+    return options.parseOrReport(argc, argv, exitCode);
 }
 
 /// Turns window events into touches, keys and life-cycle calls.
@@ -189,17 +169,13 @@ private:
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: %s [--size WxH] [--demo] [--resources DIR] [--scene P001 [--model N]]\n",
-                     argv[0]);
-        return 2;
-    }
+    if (int exitCode = 0; !parse(argc, argv, o, exitCode)) return exitCode;
     shell::SdlWindow window;
     shell::SdlWindow::Options wo;
     wo.width = o.width;
     wo.height = o.height;
     if (!window.open(wo)) return 1;
-    FileUtils::getInstance().setSearchPaths({resourceRoot(o)});
+    FileUtils::getInstance().setSearchPaths({shell::resourceRoot(o.resources, FROSTBUD_RESOURCES_DIR)});
 
     shell::SdlMixerAudioEngine audio;
     audio.open();

@@ -14,7 +14,8 @@
 // line each in those files, unless a request's text holds a line break), so a check can tell what
 // happened before and after it. --shell-answer makes the shell answer the requests with CODE that
 // wait for an answer (a yes/no question is 3) with TEXT instead of its usual answer.
-// A bad script line stops the run before it starts, naming the line, with exit code 2.
+// A bad option stops the run before it starts, naming it, with exit code 2; so does a bad script
+// line, naming the line. Sides of --size are 64 to 8192 pixels, --frames 1 to 1000000.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -48,6 +49,7 @@
 #include "scenes/SnowBase.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
+#include "shell/common/HostOptions.h"
 #include "shell/headless/script/TouchScript.h"
 #include "shell/recording/RecordingShell.h"
 
@@ -88,60 +90,30 @@ public:
     void onScreenShotEnded() override { log::info(TAG, "%s", "photo preview closed"); }
 };
 
-void usage(const char* argv0) {
-    std::fprintf(stderr,
-                 "usage: %s [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo] [--resources DIR]"
-                 " [--scene snowbase-test | --scene P001 [--model N]] [--shell-answer CODE=TEXT]...\n",
-                 argv0);
-}
-
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (a == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
-                o.width > 8192 || o.height > 8192)
-                return false;
-        } else if (a == "--script" && hasValue) {
-            o.script = argv[++i];
-        } else if (a == "--out" && hasValue) {
-            o.out = argv[++i];
-        } else if (a == "--resources" && hasValue) {
-            o.resources = argv[++i];
-        } else if (a == "--frames" && hasValue) {
-            o.frames = std::atoi(argv[++i]);
-            if (o.frames < 1) return false;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--scene" && hasValue) {
-            o.scene = argv[++i];
-            if (o.scene != "snowbase-test" && o.scene != "P001") return false;
-        } else if (a == "--model" && hasValue) {
-            char* end = nullptr;
-            const long model = std::strtol(argv[++i], &end, 10);
-            if (!end || *end != '\0' || model < 1 || model > 4) return false;
-            o.model = static_cast<int>(model);
-        } else if (a == "--shell-answer" && hasValue) {
-            const std::string value = argv[++i];
+bool parse(int argc, char** argv, Options& o, int& exitCode) {
+    shell::HostOptions options(TAG);
+    options.size("--size", o.width, o.height, shell::MIN_FRAME_SIDE, shell::MAX_FRAME_SIDE,
+                 "frame in pixels (768x1024)");
+    options.text("--script", "FILE", o.script, "touch script to play");
+    options.text("--out", "DIR", o.out, "where the shots and logs go (out/headless)");
+    options.number("--frames", o.frames, 1, 1000000, "frames to run without a script (180)");
+    options.flag("--demo", o.demo, "the engine demo instead of the game");
+    options.text("--resources", "DIR", o.resources, "the resource tree");
+    options.choice("--scene", o.scene, {"snowbase-test", "P001"}, "scene to start on after the start-up");
+    options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
+    options.repeated(
+        "--shell-answer", "CODE=TEXT",
+        [&o](const std::string& value) {
             const size_t equals = value.find('=');
-            char* end = nullptr;
-            const long code = std::strtol(value.c_str(), &end, 10);
-            if (equals == std::string::npos || equals == 0 || end != value.c_str() + equals || code < 0 ||
-                code > 9999)
-                return false;
+            long long code = 0;
+            if (equals == std::string::npos ||
+                !shell::HostOptions::readWholeNumber(value.substr(0, equals), 0, 9999, code))
+                return std::string("is not CODE=TEXT with CODE a whole number from 0 to 9999");
             o.shellAnswers.emplace_back(static_cast<int>(code), value.substr(equals + 1));
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string resourceRoot(const Options& o) {
-    if (!o.resources.empty()) return o.resources;
-    if (const char* env = std::getenv("FROSTBUD_RESOURCES"); env && *env) return env;
-    return FROSTBUD_RESOURCES_DIR;
+            return std::string();
+        },
+        "answer the requests with CODE that wait for an answer with TEXT");
+    return options.parseOrReport(argc, argv, exitCode);
 }
 
 /// Plays a script against the running game: touches in design points become device pixels of the
@@ -229,10 +201,7 @@ bool writeText(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parse(argc, argv, o)) {
-        usage(argv[0]);
-        return 2;
-    }
+    if (int exitCode = 0; !parse(argc, argv, o, exitCode)) return exitCode;
     std::vector<headless::ScriptCommand> commands;
     if (!o.script.empty()) {
         std::ifstream in(o.script);
@@ -266,7 +235,7 @@ int main(int argc, char** argv) {
     ManualClock clock;
     Clock::setCurrent(&clock);
     FileUtils& files = FileUtils::getInstance();
-    files.setSearchPaths({resourceRoot(o)});
+    files.setSearchPaths({shell::resourceRoot(o.resources, FROSTBUD_RESOURCES_DIR)});
     files.setWritablePath(o.out + "/writable");
     RecordingAudioEngine audio;
     AudioEngine::setInstance(&audio);
