@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -17,6 +18,7 @@ std::unique_ptr<GLView> s_sharedView;
 }  // namespace
 
 int LibraryEntry::onLoad(ZKShell* shell) {
+    FileUtils::getInstance().setApplicationName(APPLICATION_NAME);
     if (shell) ZKShell::setInstance(shell);
     return LOAD_HOOK_VERSION;
 }

@@ -14,7 +14,11 @@ public:
     /// The interface version the load hook reports (JNI 1.4).
     static constexpr int LOAD_HOOK_VERSION = 0x00010004;
 
-    /// The library has been loaded by a shell: it becomes the bridge's transport.
+    /// Names the game's own folders (FileUtils' default writable folder).
+    static constexpr const char* APPLICATION_NAME = "frostbud";
+
+    /// The library has been loaded by a shell: it becomes the bridge's transport, and the game
+    /// names itself.
     static int onLoad(ZKShell* shell);
     /// Each time the GL surface has been created, with its size in pixels. The first time it makes
     /// the view and the application delegate and launches; after a lost context it rebuilds the

@@ -37,6 +37,20 @@ std::string absoluteFolder(const std::string& folder) {
     return withSlash(currentFolder() + (folder.compare(0, 2, "./") == 0 ? folder.substr(2) : folder));
 }
 
+bool isFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+    for (unsigned char c : name)
+        if (c == '/' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+std::string programName() {
+#ifdef __GLIBC__
+    if (isFolderName(program_invocation_short_name)) return program_invocation_short_name;
+#endif
+    return "app";
+}
+
 bool pathExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -129,17 +143,39 @@ bool FileUtils::isDirectoryExist(const std::string& name) const {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string FileUtils::defaultWritablePath() {
+std::string FileUtils::defaultWritablePath(const std::string& name) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && isAbsolutePath(dataHome)) return withSlash(dataHome) + "frostbud/";
+    if (dataHome && isAbsolutePath(dataHome)) return withSlash(dataHome) + name + "/";
     const char* home = std::getenv("HOME");
-    if (home && isAbsolutePath(home)) return withSlash(home) + ".local/share/frostbud/";
-    return currentFolder() + "frostbud-data/";
+    if (home && isAbsolutePath(home)) return withSlash(home) + ".local/share/" + name + "/";
+    return currentFolder() + name + "-data/";
+}
+
+bool FileUtils::setApplicationName(const std::string& name) {
+    if (!isFolderName(name)) {
+        log::warn(TAG, "\"%s\" is not a folder name; the application name stays", name.c_str());
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_applicationName = name;
+    if (m_writableDefault) {
+        m_writablePath.clear();
+        m_writableReady = false;
+    }
+    return true;
+}
+
+std::string FileUtils::getApplicationName() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_applicationName.empty() ? programName() : m_applicationName;
 }
 
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_writablePath.empty()) m_writablePath = defaultWritablePath();
+    if (m_writablePath.empty()) {
+        m_writablePath = defaultWritablePath(m_applicationName.empty() ? programName() : m_applicationName);
+        m_writableDefault = true;
+    }
     if (!m_writableReady) {
         m_writableReady = createDirectory(m_writablePath);
         if (!m_writableReady)
@@ -153,6 +189,7 @@ void FileUtils::setWritablePath(const std::string& folder) {
     std::string path = folder.empty() ? std::string() : absoluteFolder(folder);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_writablePath = std::move(path);
+    m_writableDefault = false;
     m_writableReady = false;
 }
 

@@ -27,9 +27,15 @@ public:
     bool isDirectoryExist(const std::string& name) const;
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
-    /// The folder the program may write; always ends with "/" and is created on first use.
+    /// The folder the program may write; always ends with "/" and is created on first use. Unless
+    /// one is set, it is the application's data folder: $XDG_DATA_HOME/NAME/, else
+    /// ~/.local/share/NAME/, NAME being the application name.
     std::string getWritablePath();
-    void setWritablePath(const std::string& folder);
+    void setWritablePath(const std::string& folder);  // "" goes back to the default
+    /// The application names its own folders; until it does, the program's name is used. False
+    /// (and a warning) for anything but one plain folder name.
+    bool setApplicationName(const std::string& name);
+    std::string getApplicationName() const;
 
     // Whole-file reads through fullPathForFilename. Failure gives empty and one warning.
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
@@ -45,11 +51,13 @@ public:
     long long getFileSize(const std::string& name) const;  // -1 when it is not a readable file
 
 private:
-    static std::string defaultWritablePath();
+    static std::string defaultWritablePath(const std::string& name);
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_roots;
+    std::string m_applicationName;
     std::string m_writablePath;
+    bool m_writableDefault = false;  // m_writablePath follows the application name
     bool m_writableReady = false;
 };
 

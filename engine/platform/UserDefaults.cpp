@@ -18,7 +18,8 @@ namespace {
 
 const char* const TAG = "UserDefaults";
 const char* const STORE_NAME = "UserDefaults.txt";
-const std::string HEADER = "frostbud user defaults 1";
+// The first line names the application and the format: a store is its application's own.
+std::string header() { return FileUtils::getInstance().getApplicationName() + " user defaults 1"; }
 
 // The store is line based: "key=value" with '%', '=' and control bytes written as %XX, then a
 // trailer with the entry count and a hash of the entry lines, so a cut or damaged file is noticed.
@@ -115,8 +116,9 @@ bool isTrailer(const char* line, const char* lineEnd) {
 // A whole store: the header, unique entries and a trailer that matches them, nothing after it.
 bool parseStore(const std::string& text, std::map<std::string, std::string>& values) {
     values.clear();
-    if (text.compare(0, HEADER.size() + 1, HEADER + '\n') != 0) return false;
-    const char* entriesBegin = text.data() + HEADER.size() + 1;
+    const std::string first = header() + '\n';
+    if (text.compare(0, first.size(), first) != 0) return false;
+    const char* entriesBegin = text.data() + first.size();
     const char* end = text.data() + text.size();
     std::string key, value;
     size_t count = 0;
@@ -296,7 +298,7 @@ std::string UserDefaults::serialize() const {
         appendEscaped(entries, value);
         entries += '\n';
     }
-    return HEADER + '\n' + entries + trailerFor(m_values.size(), hashOf(entries.data(), entries.size())) +
+    return header() + '\n' + entries + trailerFor(m_values.size(), hashOf(entries.data(), entries.size())) +
            '\n';
 }
 

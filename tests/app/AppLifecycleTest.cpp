@@ -8,6 +8,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/platform/FileUtils.h"
 #include "scenes/HomePlaceholder.h"
 #include "tests/framework/utils/ZKUtilsTestSupport.h"
 
@@ -48,13 +49,14 @@ public:
 
 }  // namespace
 
-TEST(AppLaunch, LoadHookReportsJni14AndInstallsTheShell) {
+TEST(AppLaunch, LoadHookReportsJni14InstallsTheShellAndNamesTheGame) {
     BridgeWorld world;
     world.shell.uninstall();
     EXPECT_EQ(LibraryEntry::onLoad(&world.shell), 0x00010004);
     ZKUtils::hideAds();
     EXPECT_EQ(world.shell.count(13), 1u);
     ZKShell::setInstance(nullptr);
+    EXPECT_EQ(FileUtils::getInstance().getApplicationName(), "frostbud");
 }
 
 TEST(AppLaunch, ScaleFollowsTheVisibleWidth) {

@@ -68,13 +68,24 @@ TEST_F(FileUtilsTest, WritableFolderEndsWithSlashAndIsCreatedOnFirstUse) {
         EXPECT_EQ(st.st_mode & 0777, 0755u);
     }
 
-    // Without a setting the folder follows the desktop's data-folder convention.
+    // Without a setting the folder follows the desktop's data-folder convention, named after the
+    // application once it has named itself (the program until then).
     const char* saved = std::getenv("XDG_DATA_HOME");
     std::string previous = saved ? saved : "";
     ::setenv("XDG_DATA_HOME", (m_temp / "xdg").c_str(), 1);
     FileUtils fresh;
-    EXPECT_EQ(fresh.getWritablePath(), m_temp / "xdg/frostbud/");
-    EXPECT_TRUE(std::filesystem::is_directory(m_temp / "xdg/frostbud"));
+    EXPECT_EQ(fresh.getApplicationName(), program_invocation_short_name);
+    EXPECT_EQ(fresh.getWritablePath(), m_temp / "xdg/" + program_invocation_short_name + "/");
+    EXPECT_TRUE(fresh.setApplicationName("snowgame"));
+    EXPECT_EQ(fresh.getWritablePath(), m_temp / "xdg/snowgame/");
+    EXPECT_TRUE(std::filesystem::is_directory(m_temp / "xdg/snowgame"));
+    for (const char* bad : {"", ".", "..", "a/b", "/abs", "line\nbreak"}) {
+        EXPECT_FALSE(fresh.setApplicationName(bad)) << bad;
+        EXPECT_EQ(fresh.getApplicationName(), "snowgame");
+    }
+    fresh.setWritablePath(m_temp / "given");
+    EXPECT_TRUE(fresh.setApplicationName("other"));
+    EXPECT_EQ(fresh.getWritablePath(), m_temp / "given/");  // a folder given stays
     if (saved)
         ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
     else

@@ -422,3 +422,17 @@ TEST_F(UserDefaultsTest, ApplicationStoreLivesInTheWritableFolder) {
     UserDefaults::destroyInstance();
     files.setWritablePath("");
 }
+
+TEST_F(UserDefaultsTest, StoreIsItsApplicationsOwn) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string name = files.getApplicationName();
+    ASSERT_TRUE(files.setApplicationName("snowgame"));
+    writeSampleStore();
+    EXPECT_EQ(readFile(storePath()).rfind("snowgame user defaults 1\n", 0), 0u);
+    EXPECT_EQ(UserDefaults(storePath()).getIntegerForKey("isBGMusicMute"), 1);
+    ASSERT_TRUE(files.setApplicationName("othergame"));
+    RecordingLogSink sink;
+    UserDefaults other(storePath());
+    EXPECT_EQ(sink.lines.size(), 1u);  // not this application's store: read as a damaged one
+    files.setApplicationName(name);
+}
