@@ -10,10 +10,10 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/platform/FileUtils.h"
 #include "scenes/HomePlaceholder.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 
 using namespace engine;
-using zkutils_test::BridgeWorld;
+using testing_host::BridgeWorld;
 
 namespace {
 

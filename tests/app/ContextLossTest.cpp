@@ -10,7 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 #include "tests/support/GoldenImage.h"
 
 using namespace engine;
@@ -23,7 +23,7 @@ struct ForegroundCounter : Ref {
 }  // namespace
 
 TEST(AppContextLoss, ASecondSurfaceReloadsTexturesWithoutASecondDelegate) {
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     shell::EglContext& context = testing_gl::sharedContext(768, 1024);
     world.host.director().setOpenGLView(nullptr);
     LibraryEntry::rendererInit(768, 1024);

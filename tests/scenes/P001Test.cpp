@@ -22,7 +22,8 @@
 #include "framework/utils/ZKUtils.h"
 #include "scenes/HomePlaceholder.h"
 #include "scenes/P006Placeholder.h"
-#include "tests/uikit/UikitTestSupport.h"
+#include "tests/support/GameServices.h"
+#include "tests/support/UiTest.h"
 #include "uikit/PVPopupMenu.h"
 
 using namespace engine;
@@ -31,19 +32,9 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 
-class P001Test : public uikit_test::UiTest {
+class P001Test : private testing_host::GameServicesReset, public testing_host::UiTest {
 protected:
-    P001Test() {
-        m_previousScale = TO_SCALE_WIDTH;
-        m_previousModel = g_modelNo;
-        TO_SCALE_WIDTH = 1;
-        Common::s_bgMusicIndex = -1;
-        Common::loadEffect();
-    }
-    ~P001Test() override {
-        TO_SCALE_WIDTH = m_previousScale;
-        g_modelNo = m_previousModel;
-    }
+    P001Test() { Common::loadEffect(); }
 
     P001* show(int model = 1) {
         g_modelNo = model;
@@ -178,10 +169,6 @@ protected:
     }
 
     P001* m_scene = nullptr;
-
-private:
-    float m_previousScale = 1;
-    int m_previousModel = 1;
 };
 
 TEST_F(P001Test, OnlyADownwardDragOfMoreThanTwentyPointsStartsOneStroke) {

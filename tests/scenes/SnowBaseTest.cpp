@@ -15,7 +15,8 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
 #include "scenes/HomePlaceholder.h"
-#include "tests/uikit/UikitTestSupport.h"
+#include "tests/support/GameServices.h"
+#include "tests/support/UiTest.h"
 #include "uikit/PVPopupMenu.h"
 #include "uikit/PVSnapshotLayer.h"
 
@@ -71,12 +72,9 @@ private:
     bool m_extraButtons = false;
 };
 
-class SnowBaseTest : public uikit_test::UiTest {
+class SnowBaseTest : private testing_host::GameServicesReset, public testing_host::UiTest {
 protected:
     SnowBaseTest() {
-        m_previousScale = TO_SCALE_WIDTH;
-        TO_SCALE_WIDTH = 1;
-        Common::s_bgMusicIndex = -1;
         Common::loadEffect();
         shell.setAnswer(79, "1");  // more games on unless a test says otherwise
         std::ofstream(folder() + "/scene.plist")
@@ -92,7 +90,6 @@ protected:
                "<key>size</key><string>{768,1024}</string></dict>"
                "</dict></dict></plist>";
     }
-    ~SnowBaseTest() override { TO_SCALE_WIDTH = m_previousScale; }
 
     HookScene* show(bool extraButtons = false) {
         HookScene* layer = HookScene::create("scene.plist", extraButtons);
@@ -132,9 +129,6 @@ protected:
         host.advance(0.7);
     }
     Node* preview(SnowBase* layer, int tag) { return layer->getSnapshotLayer()->getChildByTag(tag); }
-
-private:
-    float m_previousScale = 1;
 };
 
 }  // namespace

@@ -12,7 +12,6 @@ using namespace engine;
 namespace testing_host {
 
 TestHost::TestHost(Size frameSize) {
-    m_previousSink = log::setSink(this);
     Clock::setCurrent(&m_clock);
     Director& d = Director::getInstance();
     d.reset();
@@ -28,7 +27,6 @@ TestHost::~TestHost() {
     Director::getInstance().reset();
     m_touchInput.reset();
     Clock::setCurrent(nullptr);
-    log::setSink(m_previousSink);
 }
 
 Director& TestHost::director() { return Director::getInstance(); }
@@ -80,16 +78,5 @@ void TestHost::drag(const Vec2& from, const Vec2& to, int steps) {
 
 void TestHost::keyBack() { Director::getInstance().getKeypadDispatcher().dispatchBack(); }
 void TestHost::keyMenu() { Director::getInstance().getKeypadDispatcher().dispatchMenu(); }
-
-size_t TestHost::countLog(const std::string& fragment, const std::string& tag) const {
-    size_t n = 0;
-    for (const LogLine& line : m_log)
-        if (line.text.find(fragment) != std::string::npos && (tag.empty() || line.tag == tag)) ++n;
-    return n;
-}
-
-void TestHost::write(LogPriority priority, const std::string& tag, const std::string& text) {
-    m_log.push_back({priority, tag, text});
-}
 
 }  // namespace testing_host

@@ -6,7 +6,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 class Director;
@@ -15,22 +15,17 @@ class TouchInput;
 
 namespace testing_host {
 
-/// One line written to the engine log.
-struct LogLine {
-    engine::LogPriority priority;
-    std::string tag;
-    std::string text;
-};
-
 /// A fixed-step host for tests: a manual clock that moves 1/60 s per frame, a GL view of the given
 /// frame size with the 768 × 1024 no-border design, touches and keys injected in design points,
 /// and every log line recorded. It starts and leaves the director clean.
-class TestHost : public engine::LogSink {
+class TestHost {
 public:
     static constexpr double FRAME = 1.0 / 60;
 
     explicit TestHost(engine::Size frameSize = engine::Size(768, 1024));
-    ~TestHost() override;
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
 
     engine::Director& director();
     engine::ManualClock& clock() { return m_clock; }
@@ -55,20 +50,19 @@ public:
     void keyBack();
     void keyMenu();
 
-    const std::vector<LogLine>& logLines() const { return m_log; }
+    const std::vector<LogLine>& logLines() const { return m_log.lines(); }
     /// Lines whose text contains `fragment` (and whose tag is `tag`, when given).
-    size_t countLog(const std::string& fragment, const std::string& tag = "") const;
+    size_t countLog(const std::string& fragment, const std::string& tag = "") const {
+        return m_log.count(fragment, tag);
+    }
     void clearLog() { m_log.clear(); }
-
-    void write(engine::LogPriority priority, const std::string& tag, const std::string& text) override;
 
 private:
     engine::Vec2 toDevice(const engine::Vec2& point) const;
 
+    LogCapture m_log;  // first in, last out: it hears the director start and end
     engine::ManualClock m_clock;
     std::unique_ptr<engine::TouchInput> m_touchInput;
-    std::vector<LogLine> m_log;
-    engine::LogSink* m_previousSink = nullptr;
 };
 
 }  // namespace testing_host

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/nodes/ZKSprite.h"
-#include "tests/uikit/UikitTestSupport.h"
+#include "tests/support/UiTest.h"
 
 using namespace engine;
 
 namespace {
 
-class PVPopupMenuTest : public uikit_test::UiTest {
+class PVPopupMenuTest : public testing_host::UiTest {
 protected:
     PVPopupMenuTest() { picture("b60.png", 60, 60, {40, 90, 200, 255}); }
 
@@ -17,7 +17,7 @@ protected:
     /// the horizontal row and 3 and 4 in the vertical one (60 points each), added to the scene.
     PVPopupMenu* menuAt(const Vec2& at, std::vector<int> horizontal = {1, 2},
                         std::vector<int> vertical = {3, 4}) {
-        PVPopupMenu* menu = PVPopupMenu::create(clicks.get(), objectFn(&uikit_test::ClickLog::onClick));
+        PVPopupMenu* menu = PVPopupMenu::create(clicks.get(), objectFn(&testing_host::ClickLog::onClick));
         menu->addSpriteMenuItem("button/menu.png", at.x, at.y, PVToolbar::MAIN_ITEM_TAG, 1, nullptr, nullptr,
                                 10);
         for (int tag : {1, 2, 3, 4}) menu->addSpriteMenuItem("b60.png", 0, 0, tag, 1);
@@ -158,7 +158,7 @@ TEST_F(PVPopupMenuTest, RemovingFromAnOpenedMenuClosesItAndRemovesTheItemHalfASe
 }
 
 TEST_F(PVPopupMenuTest, WithoutAMainButtonNothingMoves) {
-    PVPopupMenu* menu = PVPopupMenu::create(clicks.get(), objectFn(&uikit_test::ClickLog::onClick));
+    PVPopupMenu* menu = PVPopupMenu::create(clicks.get(), objectFn(&testing_host::ClickLog::onClick));
     menu->addSpriteMenuItem("b60.png", 300, 300, 1, 1);
     const int row[] = {1};
     menu->setHorizontalItemTags(row, 1);

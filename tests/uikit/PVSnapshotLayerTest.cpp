@@ -10,7 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "framework/nodes/ZKSprite.h"
-#include "tests/uikit/UikitTestSupport.h"
+#include "tests/support/UiTest.h"
 
 using namespace engine;
 
@@ -18,7 +18,7 @@ namespace {
 
 /// On the 768 × 1024 window the frame picture (768 × 1024) is scaled 1 across, and a 300 × 400 photo
 /// shows 0.8 × 768 = 614.4 points wide.
-class PVSnapshotLayerTest : public uikit_test::UiTest {
+class PVSnapshotLayerTest : public testing_host::UiTest {
 protected:
     PVSnapshotLayerTest() {
         picture("photo.png", 300, 400, {30, 140, 60, 255});
@@ -28,7 +28,7 @@ protected:
 
     PVSnapshotLayer* layer(int buttons = 3) {
         PVSnapshotLayer* snapshot = PVSnapshotLayer::create();
-        snapshot->setOnButtonClick(clicks.get(), objectFn(&uikit_test::ClickLog::onClick));
+        snapshot->setOnButtonClick(clicks.get(), objectFn(&testing_host::ClickLog::onClick));
         snapshot->addButton("button/snapshot/close.png", PVSnapshotLayer::CLOSE_TAG, 1, 0, 0, nullptr,
                             nullptr, -128);
         for (int i = 0; i < buttons; ++i)
@@ -97,9 +97,9 @@ TEST_F(PVSnapshotLayerTest, OneButtonSitsAtThePhotosRightAndAnOversizedFrameShri
 TEST_F(PVSnapshotLayerTest, TheFlashHoldsTheControlsBackForAboutHalfASecond) {
     PVSnapshotLayer* snapshot = layer();
     ZKSprite* behind = box(Vec2(384, 512), Size(768, 1024));
-    behind->setOnTouchAble(recorder.get(), zkFn(&nodes_test::Recorder::onTouchAble));
-    behind->setOnClick(recorder.get(), zkFn(&nodes_test::Recorder::onClick));
-    behind->setOnWillMoveTo(recorder.get(), zkFn(&nodes_test::Recorder::onWillMoveTo));
+    behind->setOnTouchAble(recorder.get(), zkFn(&testing_host::Recorder::onTouchAble));
+    behind->setOnClick(recorder.get(), zkFn(&testing_host::Recorder::onClick));
+    behind->setOnWillMoveTo(recorder.get(), zkFn(&testing_host::Recorder::onWillMoveTo));
     behind->setTouchPriority(-10);
     scene->addChild(behind);
     scene->addChild(snapshot);
@@ -148,7 +148,7 @@ TEST_F(PVSnapshotLayerTest, AButtonHiddenBeforeEnteringStaysHidden) {
 TEST_F(PVSnapshotLayerTest, TheCloseButtonHidesTheLayerAndStillTellsTheOwner) {
     PVSnapshotLayer* snapshot = layer();
     ZKSprite* behind = box(Vec2(384, 512), Size(768, 1024));
-    behind->setOnClick(recorder.get(), zkFn(&nodes_test::Recorder::onClick));
+    behind->setOnClick(recorder.get(), zkFn(&testing_host::Recorder::onClick));
     behind->setTouchPriority(-10);
     scene->addChild(behind);
     scene->addChild(snapshot);
@@ -186,7 +186,7 @@ namespace {
 
 /// The preview with the game's own frame picture and share buttons, on the game's window shapes,
 /// showing a capture of the whole window in device pixels.
-class PVSnapshotPictureTest : public uikit_test::UiTest, public ::testing::WithParamInterface<Size> {
+class PVSnapshotPictureTest : public testing_host::UiTest, public ::testing::WithParamInterface<Size> {
 protected:
     PVSnapshotPictureTest() : UiTest(GetParam()) {}
 };

@@ -9,20 +9,20 @@
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/render/TextureCache.h"
 #include "framework/nodes/ZKSprite.h"
-#include "tests/uikit/UikitTestSupport.h"
+#include "tests/support/UiTest.h"
 #include "uikit/PVMenuPListInfo.h"
 
 using namespace engine;
 
 namespace {
 
-class PVToolbarTest : public uikit_test::UiTest {
+class PVToolbarTest : public testing_host::UiTest {
 protected:
     PVToolbarTest() { PVToolbar::s_keyMenuClickedTime = 0; }
 
     PVToolbar* toolbar(bool withHandler = true) {
         PVToolbar* bar = withHandler
-                             ? PVToolbar::create(clicks.get(), objectFn(&uikit_test::ClickLog::onClick))
+                             ? PVToolbar::create(clicks.get(), objectFn(&testing_host::ClickLog::onClick))
                              : PVToolbar::create(nullptr, nullptr);
         return bar;
     }
@@ -125,7 +125,7 @@ TEST_F(PVToolbarTest, SpriteItemsSwallowAtTheirPriority) {
     PVToolbar* bar = toolbar();
     ZKSprite* item = bar->addSpriteMenuItem("x.png", 300, 300, 7, 10, "_", "selected", 3, -128);
     ZKSprite* under = box(Vec2(300, 300));
-    under->setOnClick(recorder.get(), zkFn(&nodes_test::Recorder::onClick));
+    under->setOnClick(recorder.get(), zkFn(&testing_host::Recorder::onClick));
     under->setTouchPriority(-10);
     scene->addChild(under);
     scene->addChild(bar);
@@ -142,7 +142,7 @@ TEST_F(PVToolbarTest, SpriteItemsSwallowAtTheirPriority) {
     EXPECT_EQ(recorder->count("click"), 0u);
 }
 
-class PVMenuPListInfoTest : public uikit_test::UiTest {};
+class PVMenuPListInfoTest : public testing_host::UiTest {};
 
 TEST_F(PVMenuPListInfoTest, ReadsItemsNamesCountsAndBackButtons) {
     std::filesystem::create_directories(folder() + "/menus");

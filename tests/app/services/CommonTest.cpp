@@ -5,25 +5,23 @@
 
 #include "app/services/Common.h"
 #include "app/services/Globals.h"
-#include "tests/framework/nodes/PictureFixtures.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
+#include "tests/support/GameServices.h"
+#include "tests/support/PictureTest.h"
 
 using namespace engine;
-using zkutils_test::BridgeWorld;
+using testing_host::BridgeWorld;
 
 namespace {
 class CommonTest : public ::testing::Test {
 protected:
-    CommonTest() {
-        Common::s_bgMusicIndex = -1;
-        Common::s_playingBgMusic.clear();
-    }
     size_t musicStarts() const {
         size_t n = 0;
         for (const std::string& call : m_world.audio.calls())
             if (call.rfind("playBackgroundMusic", 0) == 0) ++n;
         return n;
     }
+    testing_host::GameServicesReset m_reset;
     BridgeWorld m_world;
 };
 }  // namespace
@@ -128,18 +126,10 @@ TEST(CommonAnimationState, CompleteWhenTheTrackHasNothingLeftToPlay) {
     EXPECT_TRUE(Common::animationState_isComplete(nullptr, 0));
 }
 
-class CommonTip : public nodes_test::PictureTest {
+class CommonTip : private testing_host::GameServicesReset, public testing_host::PictureTest {
 protected:
-    CommonTip() {
-        m_previousScale = TO_SCALE_WIDTH;
-        TO_SCALE_WIDTH = 1.5f;
-        Common::s_lastShowTipFileName.clear();
-    }
-    ~CommonTip() override { TO_SCALE_WIDTH = m_previousScale; }
+    CommonTip() { TO_SCALE_WIDTH = 1.5f; }
     Node* tip() { return scene->getChildByTag(Common::TIP_TAG); }
-
-private:
-    float m_previousScale = 1;
 };
 
 TEST_F(CommonTip, SlidesInFromTheLeftToTheMiddle) {

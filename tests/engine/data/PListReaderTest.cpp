@@ -1,31 +1,20 @@
 #include "engine/data/PListReader.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Printers.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
+using testing_host::LogCapture;
 
 namespace {
-
-class RecordingLogSink : public LogSink {
-public:
-    RecordingLogSink() { m_previous = log::setSink(this); }
-    ~RecordingLogSink() override { log::setSink(m_previous); }
-    void write(LogPriority, const std::string& tag, const std::string& text) override {
-        lines.push_back(tag + ": " + text);
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink* m_previous = nullptr;
-};
 
 const char* const LAYOUT = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -70,20 +59,16 @@ const char* const LAYOUT = R"(<?xml version="1.0" encoding="UTF-8"?>
 class PListReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/frostbud-plist-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
         m_savedRoots = FileUtils::getInstance().getSearchPaths();
-        FileUtils::getInstance().setSearchPaths({m_root});
+        FileUtils::getInstance().setSearchPaths({m_folder.path()});
     }
     void TearDown() override {
         AutoreleasePool::getInstance().drain();
         FileUtils::getInstance().setSearchPaths(m_savedRoots);
-        std::filesystem::remove_all(m_root);
     }
     void put(const std::string& name, const std::string& content) {
-        std::filesystem::create_directories(std::filesystem::path(m_root + "/" + name).parent_path());
-        std::ofstream(m_root + "/" + name, std::ios::binary) << content;
+        std::filesystem::create_directories(std::filesystem::path(m_folder / name).parent_path());
+        std::ofstream(m_folder / name, std::ios::binary) << content;
     }
     static Dictionary* fromText(const std::string& text) {
         return PListReader::dictionaryFromBuffer(text.data(), text.size(), "test");
@@ -94,16 +79,16 @@ protected:
         return s ? s->getText() : none;
     }
 
-    std::string m_root;
+    testing_host::TempFolder m_folder{"frostbud-plist"};
     std::vector<std::string> m_savedRoots;
 };
 
 TEST_F(PListReaderTest, ReadsALayoutInFileOrderWithLeavesAsWritten) {
     put("snow/P001/P001.plist", LAYOUT);
-    RecordingLogSink sink;
+    LogCapture sink;
     Dictionary* root = PListReader::dictionaryFromFile("snow/P001/P001.plist");
     ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
     EXPECT_TRUE(AutoreleasePool::getInstance().contains(root));
     EXPECT_EQ(root->getReferenceCount(), 1u);
 
@@ -184,14 +169,14 @@ TEST_F(PListReaderTest, RootKindsAndEntryPoints) {
 
     put("list.plist", arrayText);
     put("layout.plist", LAYOUT);
-    RecordingLogSink sink;
+    LogCapture sink;
     EXPECT_NE(PListReader::arrayFromFile("list.plist"), nullptr);
     EXPECT_NE(PListReader::objectFromFile("layout.plist"), nullptr);
     EXPECT_EQ(PListReader::dictionaryFromFile("list.plist"), nullptr);
     EXPECT_EQ(PListReader::arrayFromFile("layout.plist"), nullptr);
-    ASSERT_EQ(sink.lines.size(), 2u);
-    EXPECT_NE(sink.lines[0].find("list.plist"), std::string::npos) << sink.lines[0];
-    EXPECT_NE(sink.lines[1].find("layout.plist"), std::string::npos) << sink.lines[1];
+    ASSERT_EQ(sink.size(), 2u);
+    EXPECT_NE(sink[0].text.find("list.plist"), std::string::npos) << sink[0];
+    EXPECT_NE(sink[1].text.find("layout.plist"), std::string::npos) << sink[1];
 }
 
 TEST_F(PListReaderTest, BadFilesGiveNullAndOneLineNamingTheFile) {
@@ -231,10 +216,10 @@ TEST_F(PListReaderTest, BadFilesGiveNullAndOneLineNamingTheFile) {
     cases.push_back({"missing.plist", ""});  // never written
 
     for (const auto& c : cases) {
-        RecordingLogSink sink;
+        LogCapture sink;
         EXPECT_EQ(PListReader::objectFromFile(c.name), nullptr) << c.name;
-        ASSERT_EQ(sink.lines.size(), 1u) << c.name;
-        EXPECT_NE(sink.lines[0].find(c.name), std::string::npos) << sink.lines[0];
+        ASSERT_EQ(sink.size(), 1u) << c.name;
+        EXPECT_NE(sink[0].text.find(c.name), std::string::npos) << sink[0];
     }
 
     put("deep.plist", nest(PListReader::MAX_DEPTH));
@@ -245,11 +230,11 @@ TEST_F(PListReaderTest, EveryCutOfAValidFileIsRejected) {
     const std::string full = LAYOUT;
     const size_t end = full.rfind("</plist>") + std::string("</plist>").size();
     for (size_t length = 0; length < end; ++length) {
-        RecordingLogSink sink;
+        LogCapture sink;
         std::string cut = full.substr(0, length);
         EXPECT_EQ(PListReader::objectFromBuffer(cut.data(), cut.size(), "cut.plist"), nullptr) << length;
-        ASSERT_EQ(sink.lines.size(), 1u) << length;
-        EXPECT_NE(sink.lines[0].find("cut.plist"), std::string::npos) << sink.lines[0];
+        ASSERT_EQ(sink.size(), 1u) << length;
+        EXPECT_NE(sink[0].text.find("cut.plist"), std::string::npos) << sink[0];
     }
     EXPECT_NE(PListReader::objectFromBuffer(full.data(), end, "whole"), nullptr);
 }
@@ -296,9 +281,9 @@ TEST_F(PListReaderTest, ReadsUtf16Utf32AndDeclaredLatin1AsUtf8) {
                            {"utf-32le with mark", std::string("\xFF\xFE\0\0", 4) + utf32(ascii, false)},
                            {"utf-32be", utf32(ascii, true)},
                            {"latin-1", latin1}}) {
-        RecordingLogSink sink;
+        LogCapture sink;
         Dictionary* d = fromText(c.bytes);
-        ASSERT_NE(d, nullptr) << c.name << ": " << (sink.lines.empty() ? "" : sink.lines[0]);
+        ASSERT_NE(d, nullptr) << c.name << ": " << (sink.empty() ? "" : sink[0].text);
         EXPECT_EQ(d->valueForKey("k"), "caf\xC3\xA9") << c.name;
     }
 }
@@ -359,10 +344,10 @@ TEST_F(PListReaderTest, MalformedMarkupGivesNullAndOneLine) {
              "</dict>",
              std::string("<array><string>a\0b</string></array>", 35),
          }) {
-        RecordingLogSink sink;
+        LogCapture sink;
         EXPECT_EQ(PListReader::objectFromBuffer(text.data(), text.size(), "bad.plist"), nullptr) << text;
-        ASSERT_EQ(sink.lines.size(), 1u) << text;
-        EXPECT_NE(sink.lines[0].find("bad.plist"), std::string::npos) << sink.lines[0];
+        ASSERT_EQ(sink.size(), 1u) << text;
+        EXPECT_NE(sink[0].text.find("bad.plist"), std::string::npos) << sink[0];
     }
 }
 

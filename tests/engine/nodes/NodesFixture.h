@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
@@ -13,16 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/Printers.h"
 #include "tests/support/TestHost.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, const Vec2& v) {
-    return os << "(" << v.x << ", " << v.y << ")";
-}
-}  // namespace engine
 
 /// A fixed-step host whose frames are drawn into the headless context. A 96 × 128 frame shows the
 /// 768 × 1024 design at one eighth.

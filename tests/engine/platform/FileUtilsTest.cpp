@@ -97,27 +97,27 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndReportsFailuresOnce) {
     writeFile(m_temp / "first/binary.bin", binary);
     writeFile(m_temp / "first/empty.txt", "");
 
-    RecordingLogSink sink;
+    LogCapture sink;
     std::vector<unsigned char> bytes = m_files.getDataFromFile("binary.bin");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), binary);
     EXPECT_EQ(m_files.getStringFromFile("shared.txt"), "first");
     EXPECT_EQ(m_files.getStringFromFile("empty.txt"), "");
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
 
     for (const std::string& bad : {std::string("missing.txt"), std::string("snow"), m_temp / "first"}) {
-        sink.lines.clear();
+        sink.clear();
         EXPECT_TRUE(m_files.getDataFromFile(bad).empty()) << bad;
         EXPECT_EQ(m_files.getStringFromFile(bad), "") << bad;
-        ASSERT_EQ(sink.lines.size(), 2u) << bad;  // one per call
-        EXPECT_EQ(sink.lines[0].priority, LogPriority::Warn);
-        EXPECT_NE(sink.lines[0].text.find(bad), std::string::npos) << sink.lines[0].text;
+        ASSERT_EQ(sink.size(), 2u) << bad;  // one per call
+        EXPECT_EQ(sink[0].priority, LogPriority::Warn);
+        EXPECT_NE(sink[0].text.find(bad), std::string::npos) << sink[0].text;
     }
 
-    sink.lines.clear();
+    sink.clear();
     std::string out = "stale";
     EXPECT_FALSE(m_files.readFile("missing.txt", out));
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
 }
 
 TEST_F(FileUtilsTest, FolderHelpersTakePathsAsGiven) {

@@ -70,9 +70,9 @@ TEST_F(UserDefaultsTest, ValuesSurviveANewInstanceOverTheSameFile) {
         store.setStringForKey("end 1 0000000000000000", "a key that looks like the last line");
         ASSERT_TRUE(store.flush());
     }
-    RecordingLogSink sink;
+    LogCapture sink;
     UserDefaults store(storePath());
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
     EXPECT_FALSE(store.getBoolForKey("isFirstRunAfterInstall", true));
     EXPECT_TRUE(store.getBoolForKey("_firstRun", false));
     EXPECT_EQ(store.getIntegerForKey("isEffectMute", 0), 1);
@@ -86,9 +86,9 @@ TEST_F(UserDefaultsTest, ValuesSurviveANewInstanceOverTheSameFile) {
 }
 
 TEST_F(UserDefaultsTest, MissingOrUnreadableValuesGiveTheDefault) {
-    RecordingLogSink sink;
+    LogCapture sink;
     UserDefaults store(storePath());  // no file yet: empty, and nothing to report
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
     EXPECT_TRUE(store.getBoolForKey("isFirstPlay", true));
     EXPECT_EQ(store.getIntegerForKey("isBGMusicMute", 7), 7);
     EXPECT_EQ(store.getFloatForKey("f", 2.5f), 2.5f);
@@ -131,14 +131,14 @@ TEST_F(UserDefaultsTest, DamagedOrMissingStoreFallsBackToThePreviousCopy) {
         } else {
             std::filesystem::remove(storePath());
         }
-        RecordingLogSink sink;
+        LogCapture sink;
         UserDefaults store(storePath());
         EXPECT_EQ(valuesOf(store), FIRST) << content;
-        ASSERT_EQ(sink.lines.size(), 1u) << content;
-        EXPECT_EQ(sink.lines[0].priority, LogPriority::Warn);
-        EXPECT_EQ(sink.lines[0].tag, "UserDefaults");
-        EXPECT_NE(sink.lines[0].text.find(storePath()), std::string::npos) << sink.lines[0].text;
-        EXPECT_NE(sink.lines[0].text.find("previous copy"), std::string::npos) << sink.lines[0].text;
+        ASSERT_EQ(sink.size(), 1u) << content;
+        EXPECT_EQ(sink[0].priority, LogPriority::Warn);
+        EXPECT_EQ(sink[0].tag, "UserDefaults");
+        EXPECT_NE(sink[0].text.find(storePath()), std::string::npos) << sink[0].text;
+        EXPECT_NE(sink[0].text.find("previous copy"), std::string::npos) << sink[0].text;
     }
 
     // The next flush writes the recovered settings whole, even with nothing changed, and the
@@ -147,9 +147,9 @@ TEST_F(UserDefaultsTest, DamagedOrMissingStoreFallsBackToThePreviousCopy) {
         UserDefaults store(storePath());
         ASSERT_TRUE(store.flush());
     }
-    RecordingLogSink sink;
+    LogCapture sink;
     UserDefaults store(storePath());
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
     EXPECT_EQ(valuesOf(store), FIRST);
     store.setIntegerForKey("isBGMusicMute", 0);
     ASSERT_TRUE(store.flush());
@@ -179,11 +179,11 @@ TEST_F(UserDefaultsTest, WithoutAGoodPreviousCopyTheIntactEntriesAreKept) {
         std::map<std::string, std::string> expected;
         for (const auto& [end, key] : entryEnds)
             if (end <= length) expected[key] = SECOND.at(key);
-        RecordingLogSink sink;
+        LogCapture sink;
         UserDefaults store(storePath());
         EXPECT_EQ(valuesOf(store), expected) << length;
-        ASSERT_EQ(sink.lines.size(), 1u) << length;
-        EXPECT_EQ(sink.lines[0].priority, LogPriority::Warn);
+        ASSERT_EQ(sink.size(), 1u) << length;
+        EXPECT_EQ(sink[0].priority, LogPriority::Warn);
     }
     // A flipped byte costs at most the entry it is in, and the next one when it was the newline.
     for (size_t i = 0; i < good.size(); ++i) {
@@ -233,28 +233,18 @@ TEST_F(UserDefaultsTest, WithoutAGoodPreviousCopyTheIntactEntriesAreKept) {
         writeFile(storePath(), c.store);
         std::filesystem::remove(storePath() + ".bak");
         if (!c.previous.empty()) writeFile(storePath() + ".bak", c.previous);
-        RecordingLogSink sink;
+        LogCapture sink;
         UserDefaults store(storePath());
         EXPECT_EQ(valuesOf(store), c.expected) << c.name;
-        EXPECT_EQ(sink.lines.size(), 1u) << c.name;
+        EXPECT_EQ(sink.size(), 1u) << c.name;
     }
 }
 
-// A fresh folder in memory where the system has one, else in the temporary folder.
-struct MemoryFolder {
-    MemoryFolder() {
-        std::string root = std::filesystem::is_directory("/dev/shm")
-                               ? "/dev/shm"
-                               : std::filesystem::temp_directory_path().string();
-        std::string pattern = root + "/frostbud-platform-XXXXXX";
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~MemoryFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
+// A folder in memory where the system has one, else the temporary folder.
+std::string memoryRoot() {
+    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                     : std::filesystem::temp_directory_path().string();
+}
 
 // A writer killed at random moments, hundreds of times, always leaves either the settings it
 // started from or ones it wrote whole, and a previous copy that holds the generation before.
@@ -271,9 +261,9 @@ TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
     };
     // The generation of the store in `file`; -1 unless every key holds that generation's value.
     auto generationOf = [&](const std::string& file, size_t& warnings) {
-        RecordingLogSink sink;
+        LogCapture sink;
         UserDefaults store(file);
-        warnings += sink.lines.size();
+        warnings += sink.size();
         int generation = store.getIntegerForKey("generation", -1);
         for (int k = 0; k < KEYS; ++k)
             if (store.getStringForKey("k" + std::to_string(k)) != valueOf(generation, k)) return -1;
@@ -281,15 +271,15 @@ TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
     };
     // What a killed process wrote stays in the page cache, so memory-backed files serve as well as
     // a disk here and keep hundreds of runs fast on a busy machine.
-    MemoryFolder folder;
-    ASSERT_FALSE(folder.path.empty());
-    const std::string path = folder.path + "/store.txt";
+    TempFolder folder(memoryRoot(), "frostbud-platform");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder / "store.txt";
     {
         UserDefaults store(path);
         ASSERT_TRUE(writeGeneration(store, 1));
         ASSERT_TRUE(writeGeneration(store, 2));
     }
-    const std::string checkPath = folder.path + "/check/store.txt";
+    const std::string checkPath = folder / "check/store.txt";
     std::mt19937 random(20261225);
     // Kept near three flushes' time, whatever the disk's speed: grown while kills land before the
     // first flush ends, shrunk while they land after the second.
@@ -336,7 +326,7 @@ TEST_F(UserDefaultsTest, WriterKilledAtRandomMomentsLeavesOldOrNewSettings) {
         (generation == last ? sawOld : sawNew)++;
 
         // The same files with the store then cut short: the previous copy answers.
-        std::filesystem::create_directories(folder.path + "/check");
+        std::filesystem::create_directories(folder / "check");
         const std::string stored = readFile(path);
         ASSERT_FALSE(stored.empty()) << run;
         writeFile(checkPath, stored.substr(0, random() % stored.size()));
@@ -381,11 +371,11 @@ TEST_F(UserDefaultsTest, FailedFlushLeavesTheStoreAsItWas) {
     // Something in the way of the temporary file.
     std::filesystem::create_directories(storePath() + ".tmp/blocker");
     {
-        RecordingLogSink sink;
+        LogCapture sink;
         EXPECT_FALSE(store.flush());
-        ASSERT_EQ(sink.lines.size(), 1u);
-        EXPECT_EQ(sink.lines[0].priority, LogPriority::Error);
-        EXPECT_EQ(sink.lines[0].tag, "UserDefaults");
+        ASSERT_EQ(sink.size(), 1u);
+        EXPECT_EQ(sink[0].priority, LogPriority::Error);
+        EXPECT_EQ(sink[0].tag, "UserDefaults");
     }
     EXPECT_EQ(readFile(storePath()), before);
     EXPECT_EQ(store.getIntegerForKey("isBGMusicMute", 9), 0);  // kept in memory for the next try
@@ -398,9 +388,9 @@ TEST_F(UserDefaultsTest, FailedFlushLeavesTheStoreAsItWas) {
 TEST_F(UserDefaultsTest, HalfWrittenTemporaryFromACrashIsIgnored) {
     writeSampleStore();
     writeFile(storePath() + ".tmp", "frostbud user defaults 1\nisBGMusicMute=0\n");  // cut short
-    RecordingLogSink sink;
+    LogCapture sink;
     UserDefaults store(storePath());
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.empty());
     EXPECT_EQ(store.getIntegerForKey("isBGMusicMute", 9), 1);
     store.setStringForKey("name", "Frosty");
     ASSERT_TRUE(store.flush());

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "shell/common/EglContext.h"
+#include "tests/support/Printers.h"
 
 /// One headless context for the whole test program, with the renderer pointed at its frame.
 class GLFixture : public ::testing::Test {
@@ -62,9 +62,3 @@ inline engine::Quad makeQuad(float x, float y, float w, float h,
     q.tr = {{x + w, y + h}, color, {1, 0}};
     return q;
 }
-
-namespace engine {
-inline ::std::ostream& operator<<(::std::ostream& os, const Color4B& c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-}  // namespace engine

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "engine/base/AutoreleasePool.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
+using testing_host::LogCapture;
+using testing_host::TempFolder;
 
 namespace {
 
@@ -46,10 +48,10 @@ size_t filesIn(const std::string& folder) {
 }  // namespace
 
 TEST(ImageFile, PngRoundTripKeepsEveryByteAndRowOrder) {
-    TempDir dir;
+    TempFolder dir;
     RefPtr<Image> original = gradient(33, 17, true);
-    ASSERT_TRUE(original->save(dir.file("a.png")));
-    RefPtr<Image> back = Image::load(dir.file("a.png"));
+    ASSERT_TRUE(original->save(dir / "a.png"));
+    RefPtr<Image> back = Image::load(dir / "a.png");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getWidth(), 33);
     EXPECT_EQ(back->getHeight(), 17);
@@ -60,10 +62,10 @@ TEST(ImageFile, PngRoundTripKeepsEveryByteAndRowOrder) {
 }
 
 TEST(ImageFile, PngAsRgbDropsAlphaAndReadsBackOpaque) {
-    TempDir dir;
+    TempFolder dir;
     RefPtr<Image> original = gradient(8, 8, true);
-    ASSERT_TRUE(original->save(dir.file("rgb.PNG"), true));
-    RefPtr<Image> back = Image::load(dir.file("rgb.PNG"));
+    ASSERT_TRUE(original->save(dir / "rgb.PNG", true));
+    RefPtr<Image> back = Image::load(dir / "rgb.PNG");
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->hasAlpha());
     Color4B a = original->getPixel(5, 3), b = back->getPixel(5, 3);
@@ -71,14 +73,14 @@ TEST(ImageFile, PngAsRgbDropsAlphaAndReadsBackOpaque) {
 }
 
 TEST(ImageFile, JpegRoundTripIsCloseAndOpaque) {
-    TempDir dir;
+    TempFolder dir;
     RefPtr<Image> original = Image::make(64, 48, nullptr, false);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
             original->setPixel(x, y, y < 24 ? Color4B(200, 40, 40, 255) : Color4B(30, 60, 220, 255));
     for (const char* name : {"photo.jpg", "photo.JPEG"}) {
-        ASSERT_TRUE(original->save(dir.file(name))) << name;
-        RefPtr<Image> back = Image::load(dir.file(name));
+        ASSERT_TRUE(original->save(dir / name)) << name;
+        RefPtr<Image> back = Image::load(dir / name);
         ASSERT_TRUE(back) << name;
         EXPECT_FALSE(back->hasAlpha());
         ASSERT_EQ(back->getWidth(), 64);
@@ -93,17 +95,17 @@ TEST(ImageFile, JpegRoundTripIsCloseAndOpaque) {
 }
 
 TEST(ImageFile, FormatFollowsTheContentNotTheName) {
-    TempDir dir;
-    ASSERT_TRUE(gradient(4, 4, false)->save(dir.file("x.jpg")));
-    std::filesystem::rename(dir.file("x.jpg"), dir.file("x.png"));
-    EXPECT_TRUE(Image::load(dir.file("x.png")));
+    TempFolder dir;
+    ASSERT_TRUE(gradient(4, 4, false)->save(dir / "x.jpg"));
+    std::filesystem::rename(dir / "x.jpg", dir / "x.png");
+    EXPECT_TRUE(Image::load(dir / "x.png"));
 }
 
 TEST(ImageFile, BrokenFilesGiveNullAndOneLogLine) {
-    TempDir dir;
-    ASSERT_TRUE(gradient(40, 30, true)->save(dir.file("good.png")));
-    ASSERT_TRUE(gradient(40, 30, false)->save(dir.file("good.jpg")));
-    std::vector<uint8_t> png = readBytes(dir.file("good.png")), jpg = readBytes(dir.file("good.jpg"));
+    TempFolder dir;
+    ASSERT_TRUE(gradient(40, 30, true)->save(dir / "good.png"));
+    ASSERT_TRUE(gradient(40, 30, false)->save(dir / "good.jpg"));
+    std::vector<uint8_t> png = readBytes(dir / "good.png"), jpg = readBytes(dir / "good.jpg");
     ASSERT_GT(png.size(), 100u);
     ASSERT_GT(jpg.size(), 100u);
 
@@ -145,48 +147,48 @@ TEST(ImageFile, BrokenFilesGiveNullAndOneLogLine) {
         {"jpeg with damaged scan", corruptJpg},
     };
     for (const Case& c : cases) {
-        std::string path = dir.file("broken.bin");
+        std::string path = dir / "broken.bin";
         writeBytes(path, c.bytes);
         LogCapture log;
         EXPECT_FALSE(Image::load(path)) << c.name;
-        EXPECT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.size(), 1u) << c.name;
         LogCapture log2;
         EXPECT_EQ(Image::createFromMemory(c.bytes.data(), c.bytes.size(), c.name), nullptr) << c.name;
-        EXPECT_EQ(log2.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log2.size(), 1u) << c.name;
     }
     LogCapture log;
-    EXPECT_EQ(Image::createFromFile(dir.file("missing.png")), nullptr);
+    EXPECT_EQ(Image::createFromFile(dir / "missing.png"), nullptr);
     EXPECT_EQ(Image::createFromFile(dir.path()), nullptr);  // a folder
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.size(), 2u);
     AutoreleasePool::getInstance().drain();
 }
 
 TEST(ImageFile, SaveReportsFailureAndLeavesNothingBehind) {
-    TempDir dir;
+    TempFolder dir;
     RefPtr<Image> image = gradient(4, 4, true);
-    ASSERT_TRUE(image->save(dir.file("keep.png")));
-    std::vector<uint8_t> before = readBytes(dir.file("keep.png"));
+    ASSERT_TRUE(image->save(dir / "keep.png"));
+    std::vector<uint8_t> before = readBytes(dir / "keep.png");
     LogCapture log;
-    EXPECT_FALSE(image->save(dir.file("no/such/folder/a.png")));
-    EXPECT_FALSE(image->save(dir.file("keep.png/inside.jpg")));  // a file where a folder should be
-    EXPECT_FALSE(image->save(dir.file("picture.bmp")));
-    EXPECT_FALSE(image->save(dir.file("noextension")));
-    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_FALSE(image->save(dir / "no/such/folder/a.png"));
+    EXPECT_FALSE(image->save(dir / "keep.png/inside.jpg"));  // a file where a folder should be
+    EXPECT_FALSE(image->save(dir / "picture.bmp"));
+    EXPECT_FALSE(image->save(dir / "noextension"));
+    EXPECT_EQ(log.size(), 4u);
     EXPECT_EQ(filesIn(dir.path()), 1u);
-    EXPECT_EQ(readBytes(dir.file("keep.png")), before);
+    EXPECT_EQ(readBytes(dir / "keep.png"), before);
     if (geteuid() != 0) {
-        std::filesystem::create_directory(dir.file("locked"));
-        std::filesystem::permissions(dir.file("locked"),
+        std::filesystem::create_directory(dir / "locked");
+        std::filesystem::permissions(dir / "locked",
                                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_FALSE(image->save(dir.file("locked/a.png")));
+        EXPECT_FALSE(image->save(dir / "locked/a.png"));
     }
 }
 
 TEST(ImageFile, SaveOverwritesAnExistingFileWhole) {
-    TempDir dir;
-    ASSERT_TRUE(gradient(64, 64, true)->save(dir.file("p.png")));
-    ASSERT_TRUE(gradient(2, 3, true)->save(dir.file("p.png")));
-    RefPtr<Image> back = Image::load(dir.file("p.png"));
+    TempFolder dir;
+    ASSERT_TRUE(gradient(64, 64, true)->save(dir / "p.png"));
+    ASSERT_TRUE(gradient(2, 3, true)->save(dir / "p.png"));
+    RefPtr<Image> back = Image::load(dir / "p.png");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getWidth(), 2);
     EXPECT_EQ(filesIn(dir.path()), 1u);
@@ -227,5 +229,5 @@ TEST(ImagePixels, FlipAccessAndBounds) {
     LogCapture log;
     EXPECT_FALSE(Image::make(0, 5, nullptr, false));
     EXPECT_FALSE(Image::make(5, Image::MAX_SIDE + 1, nullptr, false));
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.size(), 2u);
 }

@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "GLFixture.h"
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
+using testing_host::LogCapture;
+using testing_host::TempFolder;
 
 namespace {
 
@@ -248,7 +250,7 @@ TEST_F(RendererDraw, BadShaderSourceGivesNullNotACrash) {
     EXPECT_EQ(GLProgram::createWithSources(GLProgram::SHADER_POSITION_TEXTURE_COLOR_VERT,
                                            "#version 100\nvoid main() { oops }"),
               nullptr);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.empty());
 }
 
 TEST_F(RendererDraw, EverythingComesBackAfterALostContext) {
@@ -258,11 +260,11 @@ TEST_F(RendererDraw, EverythingComesBackAfterALostContext) {
     Texture2D* keyed = cache.addImage(image.get(), "_K_TEST");
     ASSERT_TRUE(keyed);
     keyed->setAliasTexParameters();
-    TempDir dir;
+    TempFolder dir;
     RefPtr<Image> blue = Image::make(3, 3, nullptr, false);
     for (int i = 0; i < 9; ++i) blue->setPixel(i % 3, i / 3, {0, 0, 255, 255});
-    ASSERT_TRUE(blue->save(dir.file("blue.png")));
-    Texture2D* fromFile = cache.addImage(dir.file("blue.png"));
+    ASSERT_TRUE(blue->save(dir / "blue.png"));
+    Texture2D* fromFile = cache.addImage(dir / "blue.png");
     ASSERT_TRUE(fromFile);
 
     // The old context dies with everything in it; a new one takes its place.

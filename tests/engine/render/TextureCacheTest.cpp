@@ -6,21 +6,23 @@
 #include <cstdio>
 
 #include "GLFixture.h"
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
+using testing_host::LogCapture;
+using testing_host::TempFolder;
 
 namespace {
 
-std::string writePicture(const TempDir& dir, const std::string& name, int w, int h) {
+std::string writePicture(const TempFolder& dir, const std::string& name, int w, int h) {
     RefPtr<Image> image = Image::make(w, h, nullptr, false);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image->setPixel(x, y, {uint8_t(x * 10), uint8_t(y * 10), 100, 255});
-    EXPECT_TRUE(image->save(dir.file(name)));
-    return dir.file(name);
+    EXPECT_TRUE(image->save(dir / name));
+    return dir / name;
 }
 
 /// Records its completions and its own destruction.
@@ -41,7 +43,7 @@ struct Receiver : Ref {
 class TextureCacheTest : public GLFixture {
 protected:
     TextureCache& cache = TextureCache::getInstance();
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(TextureCacheTest, AFileLoadsOnceUnderItsFullPath) {
@@ -59,16 +61,16 @@ TEST_F(TextureCacheTest, AFileLoadsOnceUnderItsFullPath) {
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNull) {
-    std::string broken = dir.file("broken.png");
+    std::string broken = dir / "broken.png";
     FILE* f = std::fopen(broken.c_str(), "wb");
     std::fputs("\x89PNG\r\n\x1a\n not really", f);
     std::fclose(f);
     LogCapture log;
-    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
+    EXPECT_EQ(cache.addImage(dir / "missing.png"), nullptr);
     EXPECT_EQ(cache.addImage(broken), nullptr);
     EXPECT_EQ(cache.addImage(""), nullptr);
     EXPECT_EQ(cache.getTextureCount(), 0u);
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.size(), 3u);
 }
 
 TEST_F(TextureCacheTest, KeyedImagesKeepTheFirstTextureUntilRemoved) {
@@ -100,7 +102,7 @@ TEST_F(TextureCacheTest, RemoveUnusedDropsWhatOnlyTheCacheHolds) {
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.getTextureCount(), 1u);
     EXPECT_EQ(cache.textureForKey("keyed"), nullptr);
-    EXPECT_EQ(cache.textureForKey(dir.file("used.png")), used.get());
+    EXPECT_EQ(cache.textureForKey(dir / "used.png"), used.get());
 
     cache.removeTexture(used.get());
     EXPECT_EQ(cache.getTextureCount(), 0u);
@@ -117,7 +119,7 @@ TEST_F(TextureCacheTest, AsyncCompletesOncePerRequestInOrderOnDispatchOnly) {
     auto* third = new Receiver(&done, 3);
     LogCapture log;
     cache.addImageAsync(good, first, textureLoadFn(&Receiver::loaded));  // already cached
-    cache.addImageAsync(dir.file("missing.png"), second, textureLoadFn(&Receiver::loaded));
+    cache.addImageAsync(dir / "missing.png", second, textureLoadFn(&Receiver::loaded));
     cache.addImageAsync(other, third, textureLoadFn(&Receiver::loaded));
     std::vector<Texture2D*> functions;
     cache.addImageAsync(other, [&](Texture2D* t) { functions.push_back(t); });
@@ -142,7 +144,7 @@ TEST_F(TextureCacheTest, AsyncCompletesOncePerRequestInOrderOnDispatchOnly) {
     EXPECT_EQ(functions[0], done[2].second);  // the second decode of the file found the first in the cache
     EXPECT_TRUE(firstDestroyed);
     EXPECT_EQ(cache.getPendingRequestCount(), 0u);
-    EXPECT_EQ(log.lines.size(), 1u);  // the missing file
+    EXPECT_EQ(log.size(), 1u);  // the missing file
 
     cache.dispatchCompletions();
     EXPECT_EQ(done.size(), 3u);
@@ -178,7 +180,7 @@ TEST_F(TextureCacheTest, ATextureMadeElsewhereIsKeptAndRebuiltFromItsImage) {
     {
         LogCapture log;
         EXPECT_EQ(cache.addTexture(drawn.get(), pixels.get(), ""), nullptr);
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.size(), 1u);
     }
     EXPECT_EQ(drawn->getReferenceCount(), 2u);
 
@@ -203,12 +205,12 @@ TEST_F(TextureCacheTest, ManyFilesLoadTogetherAndFailuresAreLeftToAddImage) {
     for (int i = 0; i < 12; ++i)
         files.push_back(writePicture(dir, "p" + std::to_string(i) + ".png", 3 + i, 2));
     Texture2D* before = cache.addImage(files[4]);
-    files.push_back(files[7]);                 // named twice
-    files.push_back(dir.file("missing.png"));  // no such file
-    files.push_back("");                       // no name
+    files.push_back(files[7]);             // named twice
+    files.push_back(dir / "missing.png");  // no such file
+    files.push_back("");                   // no name
     LogCapture log;
     EXPECT_EQ(cache.addImages(files), 11u);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(cache.getTextureCount(), 12u);
     EXPECT_EQ(cache.addImage(files[4]), before);
     for (int i = 0; i < 12; ++i) {
@@ -218,8 +220,8 @@ TEST_F(TextureCacheTest, ManyFilesLoadTogetherAndFailuresAreLeftToAddImage) {
         EXPECT_TRUE(texture->hasPremultipliedAlpha());
         EXPECT_EQ(texture->getSourceFile(), cache.fullPathForFile(files[static_cast<size_t>(i)]));
     }
-    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(cache.addImage(dir / "missing.png"), nullptr);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 // Preloading decodes ahead and makes one texture a frame; a file needed before its texture is made

@@ -12,7 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "framework/utils/ZKUtils.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 #include "tests/support/GoldenImage.h"
 
 namespace capture_test {
@@ -48,7 +48,7 @@ protected:
         return image;
     }
 
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     testing_gl::HeadlessFrame screen;
 };
 

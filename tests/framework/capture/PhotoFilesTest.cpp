@@ -9,6 +9,7 @@
 #include "engine/core/LayerColor.h"
 #include "engine/nodes/RenderTexture.h"
 #include "tests/framework/capture/CaptureFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using capture_test::CaptureTest;
@@ -325,9 +326,9 @@ TEST_F(PhotoFiles, APrivateFolderIsListedWithoutTheShell) {
     bool madeData = !std::filesystem::exists("/data");
     bool madeDataData = !std::filesystem::exists("/data/data");
     std::filesystem::create_directories("/data/data", error);
-    std::string folder = "/data/data/frostbud-test-XXXXXX";
-    if (!std::filesystem::is_directory("/data/data") || !::mkdtemp(folder.data()))
-        GTEST_SKIP() << "no /data/data here";
+    testing_host::TempFolder temp("/data/data", "frostbud-test");
+    if (!std::filesystem::is_directory("/data/data") || !temp.made()) GTEST_SKIP() << "no /data/data here";
+    const std::string& folder = temp.path();
     writeBytes(folder + "/20240101120000_2.png", "t");
     writeBytes(folder + "/20240101120000_1.png", "p");
     writeBytes(folder + "/.hidden_2.png", "h");

@@ -8,13 +8,13 @@
 #include "engine/base/Log.h"
 #include "framework/layouts/ZKLayerPList.h"
 #include "framework/layouts/ZKSpritePList.h"
-#include "tests/framework/nodes/PictureFixtures.h"
+#include "tests/support/PictureTest.h"
 
 namespace layouts_test {
 
 /// The pictures of the node tests (x.png 8 × 8 with x_selected.png 6 × 6, y.png, z.png, the 1 × 1
 /// placeholder), a 100 × 50 "wide.png", and layout files written into the same resource folder.
-class LayoutTest : public nodes_test::PictureTest {
+class LayoutTest : public testing_host::PictureTest {
 protected:
     LayoutTest() { picture("wide.png", 100, 50, {0, 120, 200, 255}); }
 

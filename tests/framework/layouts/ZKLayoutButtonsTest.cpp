@@ -133,11 +133,11 @@ TEST_F(ZKLayoutButtons, ConvertingWhatIsNoPictureChangesNothing) {
 TEST_F(ZKLayoutButtons, SubSpriteOnClick) {
     ZKLayerPList* layout = showLayout();
     ASSERT_NE(layout, nullptr);
-    layout->setSubSpriteOnClick("back", recorder.get(), zkFn(&nodes_test::Recorder::onClick), -5, nullptr,
+    layout->setSubSpriteOnClick("back", recorder.get(), zkFn(&testing_host::Recorder::onClick), -5, nullptr,
                                 nullptr);
-    layout->setSubSpriteOnClick("play", recorder.get(), zkFn(&nodes_test::Recorder::onTouchAble), -10,
+    layout->setSubSpriteOnClick("play", recorder.get(), zkFn(&testing_host::Recorder::onTouchAble), -10,
                                 "_selected", nullptr);
-    layout->setSubSpriteOnClick("nothing", recorder.get(), zkFn(&nodes_test::Recorder::onClick), 0, nullptr,
+    layout->setSubSpriteOnClick("nothing", recorder.get(), zkFn(&testing_host::Recorder::onClick), 0, nullptr,
                                 nullptr);
     ZKSprite* play = layout->getSubSpriteByKey("play");
     EXPECT_TRUE(play->isSwallowTouches());

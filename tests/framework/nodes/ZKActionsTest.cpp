@@ -20,7 +20,7 @@
 #include "framework/nodes/ZKActionShow.h"
 #include "framework/nodes/ZKActionStopEffect.h"
 #include "framework/utils/ZKUtils.h"
-#include "tests/framework/nodes/NodesTestSupport.h"
+#include "tests/support/SceneTest.h"
 
 using namespace engine;
 
@@ -47,7 +47,7 @@ public:
 };
 int Probe::s_alive = 0;
 
-class ZKActions : public nodes_test::SceneTest {
+class ZKActions : public testing_host::SceneTest {
 protected:
     RefPtr<Ticker> ticker{make()};
 

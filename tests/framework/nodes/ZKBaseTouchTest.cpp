@@ -7,14 +7,14 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/TouchDispatcher.h"
-#include "tests/framework/nodes/NodesTestSupport.h"
+#include "tests/support/SceneTest.h"
 
 using namespace engine;
-using nodes_test::Recorder;
+using testing_host::Recorder;
 
 namespace {
 
-class ZKBaseTouch : public nodes_test::SceneTest {
+class ZKBaseTouch : public testing_host::SceneTest {
 protected:
     /// A clickable box at (200, 200), 100 points square, in the running scene.
     ZKSprite* clickable(const Vec2& centre = Vec2(200, 200)) {

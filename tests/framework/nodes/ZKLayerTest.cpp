@@ -1,27 +1,16 @@
 // ZKLayer: forwarding to its ZKBase children, content rectangle, fades with depth, clones, clipping.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "engine/core/LayerColor.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "framework/utils/ZKUtils.h"
-#include "tests/framework/nodes/PictureFixtures.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/PictureTest.h"
+#include "tests/support/Printers.h"
 
 using namespace engine;
-using nodes_test::Recorder;
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height
-              << ")";
-}
-}  // namespace engine
+using testing_host::Recorder;
 
 namespace {
 
@@ -32,7 +21,7 @@ void expectNear(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3) << actual;
 }
 
-class ZKLayerTest : public nodes_test::PictureTest {
+class ZKLayerTest : public testing_host::PictureTest {
 protected:
     /// A picture-less sprite child with its lower-left corner at `at` in the layer.
     ZKSprite* part(ZKLayer* layer, const Rect& rect) {
@@ -265,7 +254,7 @@ ZKLayer* clippedLayer(Color4B color, const Rect& clip, bool inParentSpace) {
 }
 
 /// 192 × 256 frames: the design at one quarter.
-class ZKLayerClip : public nodes_test::PictureTest {
+class ZKLayerClip : public testing_host::PictureTest {
 protected:
     ZKLayerClip() : PictureTest(Size(192, 256)) {}
     testing_gl::HeadlessFrame screen;
@@ -323,7 +312,7 @@ TEST_F(ZKLayerClip, OwnSpaceClipFollowsTheLayerAndParentSpaceClipStaysPut) {
 }
 
 /// A 2× device: 1536 × 2048 pixels.
-class ZKLayerCapture : public nodes_test::PictureTest {
+class ZKLayerCapture : public testing_host::PictureTest {
 protected:
     ZKLayerCapture() : PictureTest(Size(1536, 2048)) {}
     ~ZKLayerCapture() override { ZKUtils::releaseLastScreenShot(); }

@@ -4,14 +4,14 @@
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
-#include "tests/framework/nodes/PictureFixtures.h"
+#include "tests/support/PictureTest.h"
 
 using namespace engine;
-using nodes_test::Recorder;
+using testing_host::Recorder;
 
 namespace {
 
-class ZKSpriteTest : public nodes_test::PictureTest {};
+class ZKSpriteTest : public testing_host::PictureTest {};
 
 Size sizeOf(const ZKSprite* s) { return s->getContentSize(); }
 Size sizeOf(const RefPtr<ZKSprite>& s) { return s->getContentSize(); }

@@ -8,11 +8,11 @@
 #include "engine/platform/NotificationCenter.h"
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtilsTimer.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 
 using namespace engine;
 using shell::RecordingShell;
-using zkutils_test::BridgeWorld;
+using testing_host::BridgeWorld;
 
 namespace {
 

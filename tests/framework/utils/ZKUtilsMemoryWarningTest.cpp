@@ -5,13 +5,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 #include "tests/support/GoldenImage.h"
 
 using namespace engine;
 
 TEST(ZKUtilsMemoryWarning, Tag15DropsTexturesNobodyUses) {
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     testing_gl::sharedContext(64, 64);
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();

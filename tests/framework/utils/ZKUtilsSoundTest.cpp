@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 
 using namespace engine;
 using State = RecordingAudioEngine::State;
-using zkutils_test::BridgeWorld;
+using testing_host::BridgeWorld;
 
 namespace {
 

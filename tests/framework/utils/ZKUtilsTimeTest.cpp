@@ -10,10 +10,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 
 using namespace engine;
-using zkutils_test::BridgeWorld;
+using testing_host::BridgeWorld;
 
 TEST(ZKUtilsTime, MillisecondFollowsTheEngineClock) {
     ManualClock clock(5'000);
@@ -115,7 +115,7 @@ protected:
                             << "<key>curves</key><array>" << curves << "</array></dict></plist>";
         return path;
     }
-    zkutils_test::TempFolder m_temp;
+    testing_host::TempFolder m_temp;
     testing_host::TestHost m_host;
 };
 

@@ -3,9 +3,7 @@
 // methods by their exported names. Everything native here is that library's.
 #include <gtest/gtest.h>
 #include <jni.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,16 +12,17 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
-#include "engine/platform/UserDefaults.h"
 #include "framework/utils/ZKShell.h"
 #include "framework/utils/ZKUtils.h"
 #include "shell/jni/JniShell.h"
+#include "tests/support/FrameworkServices.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -123,19 +122,6 @@ public:
     std::vector<Answer> answers;
 };
 
-class LogLines : public LogSink {
-public:
-    void write(LogPriority, const std::string& tag, const std::string& text) override {
-        lines.push_back(tag + ": " + text);
-    }
-    size_t count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& line : lines) n += line.find(fragment) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
-
 class JniBridgeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -161,28 +147,22 @@ protected:
     }
 
     JniBridgeTest() {
-        m_previousSink = log::setSink(&m_log);
         Clock::setCurrent(&m_clock);
-        FileUtils::getInstance().setWritablePath(m_folder);
-        UserDefaults::destroyInstance();
+        FileUtils::getInstance().setWritablePath(m_folder.path());
         Director& director = Director::getInstance();
         director.reset();
         director.setOpenGLView(std::make_unique<GLView>());
-        ZKUtils::resetState();
+        testing_host::resetFrameworkServices();
         ZKUtils::setGLThread();
         m_previousAudio = AudioEngine::setInstance(&m_audio);
         takeRequests();
     }
     ~JniBridgeTest() override {
-        ZKUtils::resetState();
+        testing_host::resetFrameworkServices();
         Director::getInstance().reset();
         AudioEngine::setInstance(m_previousAudio);
-        UserDefaults::destroyInstance();
         FileUtils::getInstance().setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
         Clock::setCurrent(nullptr);
-        log::setSink(m_previousSink);
     }
 
     void frames(int n) {
@@ -192,15 +172,9 @@ protected:
         }
     }
 
-    static std::string tempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frostbud-jni-XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
-    }
-
-    std::string m_folder = tempFolder();
+    testing_host::TempFolder m_folder{"frostbud-jni"};
     ManualClock m_clock;
-    LogLines m_log;
-    LogSink* m_previousSink = nullptr;
+    testing_host::LogCapture m_log;
     RecordingAudioEngine m_audio;
     AudioEngine* m_previousAudio = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 
 using namespace engine;
 using shell::RecordingShell;
@@ -18,7 +18,7 @@ public:
 }  // namespace
 
 TEST(RecordingShell, AnswersQuestionsByDefaultAndByScript) {
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     Requester requester;
     ZKUtils::showMessageYesNo("Go home?", 107, &requester, zkCallbackFn(&Requester::onAnswer));
     world.host.frames(2);
@@ -36,7 +36,7 @@ TEST(RecordingShell, AnswersQuestionsByDefaultAndByScript) {
 }
 
 TEST(RecordingShell, WaitingAnswersGoWhenTheTestSays) {
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     world.shell.setAutoAnswer(false);
     Requester requester;
     ZKUtils::showMessageYesNo("?", 1, &requester, zkCallbackFn(&Requester::onAnswer));
@@ -50,7 +50,7 @@ TEST(RecordingShell, WaitingAnswersGoWhenTheTestSays) {
 }
 
 TEST(RecordingShell, FoldersLiveUnderTheOutputFolder) {
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     const std::string out = world.shell.getOutputFolder();
     EXPECT_EQ(out, world.temp / "shell");
     std::string album = ZKUtils::callaction_retstr(5, "Frostbud");
@@ -68,7 +68,7 @@ TEST(RecordingShell, FoldersLiveUnderTheOutputFolder) {
 }
 
 TEST(RecordingShell, ScriptedQueriesAndAnUnreachableShell) {
-    zkutils_test::BridgeWorld world;
+    testing_host::BridgeWorld world;
     EXPECT_EQ(ZKUtils::getDeviceType(), "Linux");
     world.shell.setAnswer(102, [](const std::string& type) { return type == "5" ? "{320,50}" : "{0,0}"; });
     EXPECT_EQ(ZKUtils::getAdsSize('5'), Size(320, 50));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ResourceTree.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +39,6 @@ int runGenerator(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "assetgen-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!m_path.empty()) fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 void writeText(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
@@ -62,15 +47,15 @@ void writeText(const fs::path& p, const std::string& text) {
 }  // namespace
 
 TEST(AssetGenerator, RemakesTheSameBytesAndRemovesOnlyItsOwnStaleFiles) {
-    TempFolder tmp;
+    testing_host::TempFolder tmp{"assetgen"};
     ASSERT_FALSE(tmp.path().empty());
-    fs::path out = tmp.path() / "tree";
-    fs::path manifest = tmp.path() / "manifest.txt";
+    fs::path out = tmp / "tree";
+    fs::path manifest = tmp / "manifest.txt";
     // A file an earlier run made and no recipe makes any more, a stranger's file, and a list entry that
     // points outside the tree.
     writeText(out / "old" / "stale.png", "x");
     writeText(out / "keep.txt", "mine");
-    writeText(tmp.path() / "outside.txt", "not yours");
+    writeText(tmp / "outside.txt", "not yours");
     writeText(manifest, "old/stale.png\n../outside.txt\n");
 
     ASSERT_EQ(runGenerator({"--out", out.string(), "--assets", std::string(FROSTBUD_SOURCE_DIR) + "/assets",
@@ -79,7 +64,7 @@ TEST(AssetGenerator, RemakesTheSameBytesAndRemovesOnlyItsOwnStaleFiles) {
 
     EXPECT_FALSE(fs::exists(out / "old" / "stale.png"));
     EXPECT_TRUE(fs::exists(out / "keep.txt"));
-    EXPECT_TRUE(fs::exists(tmp.path() / "outside.txt"));
+    EXPECT_TRUE(fs::exists(tmp / "outside.txt"));
     std::ifstream list(manifest);
     int files = 0;
     for (std::string rel; std::getline(list, rel);) {
@@ -93,8 +78,8 @@ TEST(AssetGenerator, RemakesTheSameBytesAndRemovesOnlyItsOwnStaleFiles) {
 }
 
 TEST(AssetGenerator, RejectsBadArguments) {
-    TempFolder tmp;
-    std::string out = (tmp.path() / "tree").string();
+    testing_host::TempFolder tmp{"assetgen"};
+    std::string out = tmp / "tree";
     const std::vector<std::vector<std::string>> cases = {
         {}, {"--out"}, {"--bogus", out}, {"--out", out, "--jobs", "0"}, {"--out", out, "--jobs", "2x"}};
     for (const auto& args : cases) {

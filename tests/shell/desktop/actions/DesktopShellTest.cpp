@@ -17,7 +17,7 @@
 #include "shell/desktop/actions/MailMessage.h"
 #include "shell/desktop/actions/ProcessLauncher.h"
 #include "shell/desktop/actions/XdgFolders.h"
-#include "tests/framework/utils/ZKUtilsTestSupport.h"
+#include "tests/support/BridgeWorld.h"
 
 using namespace engine;
 using shell::DesktopDialogs;
@@ -114,7 +114,7 @@ protected:
         return out;
     }
 
-    zkutils_test::BridgeWorld m_world;
+    testing_host::BridgeWorld m_world;
     ScriptedDialogs m_dialogs;
     DesktopShell m_shell;
     std::map<std::string, std::optional<std::string>> m_savedEnv;

@@ -11,9 +11,10 @@
 #include "engine/platform/UserDefaults.h"
 #include "framework/utils/ZKUtils.h"
 #include "shell/recording/RecordingShell.h"
-#include "tests/framework/nodes/PictureFixtures.h"
+#include "tests/support/FrameworkServices.h"
+#include "tests/support/PictureTest.h"
 
-namespace uikit_test {
+namespace testing_host {
 
 /// The owner of a toolbar, a menu or a preview: writes down every item it is handed.
 class ClickLog : public engine::Ref {
@@ -33,15 +34,14 @@ public:
 /// A running scene with real textures: the test's own pictures first, then the game's generated
 /// resource tree; the recording shell and audio engine installed, the bridge started on this thread,
 /// and an empty user-defaults store.
-class UiTest : public nodes_test::PictureTest {
+class UiTest : public PictureTest {
 protected:
     explicit UiTest(engine::Size frame = engine::Size(768, 1024))
         : PictureTest(frame), shell(folder() + "/shell-output") {
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths({folder(), std::string(FROSTBUD_BINARY_DIR) + "/resources"});
         files.setWritablePath(folder() + "/writable");
-        engine::UserDefaults::destroyInstance();
-        ZKUtils::resetState();
+        resetFrameworkServices();
         ZKUtils::setGLThread();
         m_previousAudio = engine::AudioEngine::setInstance(&audio);
         shell.install();
@@ -50,9 +50,8 @@ protected:
     }
     ~UiTest() override {
         shell.uninstall();
-        ZKUtils::resetState();
         engine::AudioEngine::setInstance(m_previousAudio);
-        engine::UserDefaults::destroyInstance();
+        resetFrameworkServices();
         engine::FileUtils::getInstance().setWritablePath("");
     }
 
@@ -78,4 +77,4 @@ private:
     engine::AudioEngine* m_previousAudio = nullptr;
 };
 
-}  // namespace uikit_test
+}  // namespace testing_host

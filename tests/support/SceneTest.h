@@ -13,7 +13,7 @@
 #include "framework/nodes/ZKSprite.h"
 #include "tests/support/TestHost.h"
 
-namespace nodes_test {
+namespace testing_host {
 
 /// The target of a node's callbacks: writes down what it is told, one word per call.
 class Recorder : public engine::Ref {
@@ -76,4 +76,4 @@ private:
     }
 };
 
-}  // namespace nodes_test
+}  // namespace testing_host

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
@@ -10,11 +8,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "tests/framework/nodes/NodesTestSupport.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/SceneTest.h"
 #include "tests/support/TempFolder.h"
 
-namespace nodes_test {
+namespace testing_host {
 
 /// A scene test with real textures: the headless GL context, and a resource folder of its own
 /// holding small pictures whose sizes tell them apart (the placeholder is 1 × 1).
@@ -65,4 +63,4 @@ private:
     std::vector<std::string> m_previousRoots;
 };
 
-}  // namespace nodes_test
+}  // namespace testing_host

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -11,16 +8,11 @@
 #include "engine/platform/UserDefaults.h"
 #include "framework/utils/ZKUtils.h"
 #include "shell/recording/RecordingShell.h"
+#include "tests/support/FrameworkServices.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHost.h"
 
-namespace zkutils_test {
-
-/// A fresh temporary folder for the test, removed with everything in it.
-class TempFolder : public testing_host::TempFolder {
-public:
-    TempFolder() : testing_host::TempFolder("frostbud-zk") {}
-};
+namespace testing_host {
 
 /// Everything the bridge and the sound manager touch, fresh for each test: the fixed-step host,
 /// the recording shell (installed) and audio engine (installed), an empty user-defaults store in a
@@ -29,17 +21,15 @@ class BridgeWorld {
 public:
     explicit BridgeWorld(engine::Size frame = engine::Size(768, 1024)) : host(frame), shell(temp / "shell") {
         engine::FileUtils::getInstance().setWritablePath(temp / "writable");
-        engine::UserDefaults::destroyInstance();
-        ZKUtils::resetState();
+        resetFrameworkServices();
         ZKUtils::setGLThread();
         m_previousAudio = engine::AudioEngine::setInstance(&audio);
         shell.install();
     }
     ~BridgeWorld() {
         shell.uninstall();
-        ZKUtils::resetState();
         engine::AudioEngine::setInstance(m_previousAudio);
-        engine::UserDefaults::destroyInstance();
+        resetFrameworkServices();
         engine::FileUtils::getInstance().setWritablePath("");
     }
     BridgeWorld(const BridgeWorld&) = delete;
@@ -47,7 +37,7 @@ public:
 
     engine::UserDefaults& store() { return engine::UserDefaults::getInstance(); }
 
-    TempFolder temp;
+    TempFolder temp{"frostbud-zk"};
     testing_host::TestHost host;
     shell::RecordingShell shell;
     engine::RecordingAudioEngine audio;
@@ -56,4 +46,4 @@ private:
     engine::AudioEngine* m_previousAudio = nullptr;
 };
 
-}  // namespace zkutils_test
+}  // namespace testing_host
