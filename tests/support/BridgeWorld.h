@@ -38,7 +38,7 @@ public:
     engine::UserDefaults& store() { return engine::UserDefaults::getInstance(); }
 
     TempFolder temp{"frostbud-zk"};
-    testing_host::TestHost host;
+    TestHost host;
     shell::RecordingShell shell;
     engine::RecordingAudioEngine audio;
 

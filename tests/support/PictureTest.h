@@ -58,7 +58,7 @@ protected:
     const std::string& folder() const { return m_folder; }
 
 private:
-    testing_host::TempFolder m_temp{"frostbud-nodes"};
+    TempFolder m_temp{"frostbud-nodes"};
     std::string m_folder;
     std::vector<std::string> m_previousRoots;
 };

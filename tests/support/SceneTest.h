@@ -66,7 +66,7 @@ protected:
 
     // The recorder outlives the host, whose end takes the nodes down.
     engine::RefPtr<Recorder> recorder{adopt(new Recorder())};
-    testing_host::TestHost host;
+    TestHost host;
     engine::Scene* scene = nullptr;
 
 private:

@@ -9,25 +9,14 @@
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtilsTimer.h"
 #include "tests/support/BridgeWorld.h"
+#include "tests/support/Requester.h"
 
 using namespace engine;
 using shell::RecordingShell;
 using testing_host::BridgeWorld;
+using testing_host::Requester;
 
 namespace {
-
-/// A requester that remembers every answer it receives, and on which thread. Like the scenes, it
-/// does nothing about the pending slot when it goes.
-class Requester : public Ref {
-public:
-    struct Answer {
-        int tag;
-        std::string value;
-        std::thread::id thread;
-    };
-    void onAnswer(int tag, const char* value) { answers.push_back({tag, value, std::this_thread::get_id()}); }
-    std::vector<Answer> answers;
-};
 
 ZKCallbackFn onAnswer() { return zkCallbackFn(&Requester::onAnswer); }
 

@@ -22,6 +22,7 @@
 #include "shell/jni/JniShell.h"
 #include "tests/support/FrameworkServices.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Requester.h"
 #include "tests/support/TempFolder.h"
 
 using namespace engine;
@@ -110,16 +111,10 @@ std::string javaAsks(int query) {
     return text;
 }
 
-class Requester : public Ref {
+// This one takes itself off the pending slot when it goes, so no answer reaches it after its test.
+class Requester : public testing_host::Requester {
 public:
-    struct Answer {
-        int tag;
-        std::string value;
-        std::thread::id thread;
-    };
     ~Requester() override { ZKUtils::clearCallbackTarget(this); }
-    void onAnswer(int tag, const char* value) { answers.push_back({tag, value, std::this_thread::get_id()}); }
-    std::vector<Answer> answers;
 };
 
 class JniBridgeTest : public ::testing::Test {
