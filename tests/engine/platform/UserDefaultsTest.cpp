@@ -421,8 +421,8 @@ TEST_F(UserDefaultsTest, StoreIsItsApplicationsOwn) {
     EXPECT_EQ(readFile(storePath()).rfind("snowgame user defaults 1\n", 0), 0u);
     EXPECT_EQ(UserDefaults(storePath()).getIntegerForKey("isBGMusicMute"), 1);
     ASSERT_TRUE(files.setApplicationName("othergame"));
-    RecordingLogSink sink;
+    LogCapture sink;
     UserDefaults other(storePath());
-    EXPECT_EQ(sink.lines.size(), 1u);  // not this application's store: read as a damaged one
+    EXPECT_EQ(sink.size(), 1u);  // not this application's store: read as a damaged one
     files.setApplicationName(name);
 }

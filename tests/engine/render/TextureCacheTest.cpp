@@ -232,7 +232,7 @@ TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesOneAFrame) {
         files.push_back(writePicture(dir, "q" + std::to_string(i) + ".png", 2 + i, 2));
     Texture2D* cached = cache.addImage(files[0]);
     LogCapture log;
-    cache.preloadImages({files[0], files[1], files[2], files[1], dir.file("missing.png"), ""});
+    cache.preloadImages({files[0], files[1], files[2], files[1], dir / "missing.png", ""});
     cache.preloadImages({files[2]});  // asked for already
     cache.waitForLoader();
     EXPECT_EQ(cache.getPreloadCount(), 2u);
@@ -253,9 +253,9 @@ TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesOneAFrame) {
     cache.dispatchCompletions();
     EXPECT_EQ(cache.getTextureCount(), 3u);
     EXPECT_EQ(cache.addImage(files[0]), cached);
-    EXPECT_TRUE(log.lines.empty());  // the missing file is reported by the addImage that needs it
-    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.empty());  // the missing file is reported by the addImage that needs it
+    EXPECT_EQ(cache.addImage(dir / "missing.png"), nullptr);
+    EXPECT_EQ(log.size(), 1u);
 
     // Dropped with the unused textures before it was made.
     cache.preloadImages({files[3]});
