@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/base/MathConstants.h"
+
 namespace engine {
 namespace {
-constexpr float PI = 3.14159265358979f;
 constexpr float BACK = 1.70158f;
 
 float bounceOut(float t) {

@@ -29,17 +29,40 @@ struct Color4F {
     constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
 };
 
-/// GL blend factors (GL_ONE, GL_ONE_MINUS_SRC_ALPHA, ...), kept as plain numbers so that the
-/// scene graph needs no GL header.
+/// The GL blend factors by their GL names without the prefix (BlendFactor::ONE is GL_ONE), with
+/// the same values, so that the scene graph needs no GL header.
+struct BlendFactor {
+    static constexpr unsigned ZERO = 0;
+    static constexpr unsigned ONE = 1;
+    static constexpr unsigned SRC_COLOR = 0x0300;
+    static constexpr unsigned ONE_MINUS_SRC_COLOR = 0x0301;
+    static constexpr unsigned SRC_ALPHA = 0x0302;
+    static constexpr unsigned ONE_MINUS_SRC_ALPHA = 0x0303;
+    static constexpr unsigned DST_ALPHA = 0x0304;
+    static constexpr unsigned ONE_MINUS_DST_ALPHA = 0x0305;
+    static constexpr unsigned DST_COLOR = 0x0306;
+    static constexpr unsigned ONE_MINUS_DST_COLOR = 0x0307;
+    static constexpr unsigned SRC_ALPHA_SATURATE = 0x0308;
+    static constexpr unsigned CONSTANT_COLOR = 0x8001;
+    static constexpr unsigned ONE_MINUS_CONSTANT_COLOR = 0x8002;
+    static constexpr unsigned CONSTANT_ALPHA = 0x8003;
+    static constexpr unsigned ONE_MINUS_CONSTANT_ALPHA = 0x8004;
+};
+
+/// A source and a destination BlendFactor.
 struct BlendFunc {
-    unsigned src = 1;       // GL_ONE
-    unsigned dst = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
+    unsigned src = BlendFactor::ONE;
+    unsigned dst = BlendFactor::ONE_MINUS_SRC_ALPHA;
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 
-    static constexpr BlendFunc premultiplied() { return {1, 0x0303}; }
-    static constexpr BlendFunc straightAlpha() { return {0x0302, 0x0303}; }  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
-    static constexpr BlendFunc disabled() { return {1, 0}; }                 // ONE, ZERO
+    static constexpr BlendFunc premultiplied() {
+        return {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    }
+    static constexpr BlendFunc straightAlpha() {
+        return {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    }
+    static constexpr BlendFunc disabled() { return {BlendFactor::ONE, BlendFactor::ZERO}; }
 };
 
 }  // namespace engine

@@ -48,8 +48,6 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 
 namespace {
 
-constexpr unsigned GL_SRC_ALPHA_FACTOR = 0x0302;
-
 void drawRect(Renderer& renderer, const AffineTransform& t, const Size& size, const Color4B colors[4],
               const BlendFunc& blend) {
     Vec2 corners[4] = {t.apply(Vec2(0, 0)), t.apply(Vec2(size.width, 0)), t.apply(Vec2(0, size.height)),
@@ -62,7 +60,7 @@ void drawRect(Renderer& renderer, const AffineTransform& t, const Size& size, co
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // Fully transparent with source-alpha blending changes no pixel: the common invisible layer costs
     // nothing.
-    if (m_opacity == 0 && m_blendFunc.src == GL_SRC_ALPHA_FACTOR) return;
+    if (m_opacity == 0 && m_blendFunc.src == BlendFactor::SRC_ALPHA) return;
     Color4B c(m_color.r, m_color.g, m_color.b, m_opacity);
     Color4B colors[4] = {c, c, c, c};
     drawRect(renderer, nodeToWorld, m_contentSize, colors, m_blendFunc);
@@ -88,7 +86,7 @@ bool LayerGradient::initWithColors(const Color4B& start, const Color4B& end, con
 }
 
 void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (m_opacity == 0 && m_endOpacity == 0 && m_blendFunc.src == GL_SRC_ALPHA_FACTOR) return;
+    if (m_opacity == 0 && m_endOpacity == 0 && m_blendFunc.src == BlendFactor::SRC_ALPHA) return;
     Vec2 v = m_vector;
     float length = v.length();
     v = length > 0 ? v / length : Vec2(0, -1);

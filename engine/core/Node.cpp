@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/MathConstants.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
@@ -14,7 +15,6 @@
 namespace engine {
 namespace {
 unsigned s_nextArrival = 1;
-constexpr float DEG_TO_RAD = static_cast<float>(M_PI / 180.0);
 
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
-#include "engine/nodes/TextUtils.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 

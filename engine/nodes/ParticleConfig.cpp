@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 
 bool isBlendFactor(long v) {
-    return v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0308) || (v >= 0x8001 && v <= 0x8004);
+    return v == BlendFactor::ZERO || v == BlendFactor::ONE ||
+           (v >= BlendFactor::SRC_COLOR && v <= BlendFactor::SRC_ALPHA_SATURATE) ||
+           (v >= BlendFactor::CONSTANT_COLOR && v <= BlendFactor::ONE_MINUS_CONSTANT_ALPHA);
 }
 
 /// Reads `key` as a finite number. An absent or empty key leaves `out` alone and answers !required.

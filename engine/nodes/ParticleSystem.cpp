@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/MathConstants.h"
 #include "engine/base/Values.h"
 #include "engine/data/PListReader.h"
 #include "engine/nodes/EmbeddedData.h"
@@ -15,8 +16,6 @@ namespace engine {
 namespace {
 
 const char* const TAG = "ParticleSystem";
-constexpr float PI = 3.14159265358979f;
-constexpr float DEG_TO_RAD = PI / 180;
 
 uint32_t mixSeed(uint32_t x) {
     x += 0x9E3779B9u;
@@ -200,7 +199,7 @@ void ParticleSystem::setBlendFunc(const BlendFunc& blend) {
     m_config.blendFunc = blend;
     m_premultiply = m_texture && m_texture->hasPremultipliedAlpha();
     m_drawBlend = blend;
-    if (m_premultiply && blend.src == 0x0302) m_drawBlend.src = 1;  // SRC_ALPHA → ONE
+    if (m_premultiply && blend.src == BlendFactor::SRC_ALPHA) m_drawBlend.src = BlendFactor::ONE;
     updateColorScale();
 }
 

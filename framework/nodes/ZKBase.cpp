@@ -8,6 +8,7 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/base/Log.h"
+#include "engine/base/MathConstants.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -24,7 +25,6 @@ const char* const TAG = "ZKUtils";
 const char* const FRAME_CORNER_FILE = "base/frameleft.png";
 constexpr float CLICK_TOLERANCE = 15;
 constexpr float DIRECTION_STEP = 20;
-constexpr double PI = 3.14159265358979323846;
 
 /// Keeps the sign; 0 counts as positive.
 float clampScale(double scale, float minScale, float maxScale) {
@@ -442,7 +442,7 @@ void ZKBase::touchesMovedTwoFingers(Touch* second) {
             }
         }
         if (m_twoFingerRotate) {
-            double angle = std::atan2(dy, dx) * 180 / PI;
+            double angle = std::atan2(dy, dx) * 180 / PI_DOUBLE;
             if (angle < 0) angle += 360;
             if (angle >= 360) angle -= 360;
             if (m_previousAngle != 0) {

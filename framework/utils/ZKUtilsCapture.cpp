@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/StringUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Node.h"
@@ -36,11 +37,6 @@ const char* const ALBUM_MESSAGE = "Success!|The picture that created has been ad
 
 RefPtr<Image> s_lastImage;  // the captured last screenshot
 std::string s_lastFile;     // or the picture file shown as the last screenshot
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 /// Holds the image as the last screenshot and returns its cached texture.
 Texture2D* keepScreenShot(const RefPtr<Image>& image) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdarg>
 
+#include "engine/base/MathConstants.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Node.h"
@@ -11,8 +12,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr float PI = 3.14159265358979f;
 
 struct ViewFactors {
     float sx = 1, sy = 1, vx = 0, vy = 0;

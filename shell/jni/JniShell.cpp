@@ -20,25 +20,6 @@ void detachThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
 
 void makeDetachKey() { pthread_key_create(&s_detachKey, detachThread); }
 
-constexpr uint32_t REPLACEMENT = 0xFFFD;
-
-// One code point from UTF-8 at `i`, advancing it; malformed sequences give U+FFFD.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i++);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
-    if (extra < 0) return REPLACEMENT;
-    uint32_t c = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return REPLACEMENT;
-        c = (c << 6) | (byte(i++) & 0x3F);
-    }
-    static const uint32_t MINIMUM[] = {0, 0x80, 0x800, 0x10000};
-    if (c < MINIMUM[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return REPLACEMENT;
-    return c;
-}
-
 }  // namespace
 
 JniShell& JniShell::getInstance() {
@@ -145,7 +126,7 @@ jstring JniShell::toJava(JNIEnv* env, const std::string& text) {
     std::vector<jchar> units;
     units.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        uint32_t c = nextCodePoint(text, i);
+        uint32_t c = engine::nextUtf8(text, i);
         if (c >= 0x10000) {
             c -= 0x10000;
             units.push_back(static_cast<jchar>(0xD800 + (c >> 10)));
@@ -170,7 +151,7 @@ std::string JniShell::fromJava(JNIEnv* env, jstring text) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c < 0xE000) {
-            c = REPLACEMENT;  // a lone surrogate
+            c = engine::REPLACEMENT_CHARACTER;  // a lone surrogate
         }
         engine::appendUtf8(out, c);
     }

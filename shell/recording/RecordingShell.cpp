@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/utils/ZKUtils.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 const char* kindName(RecordingShell::Kind kind) {
@@ -114,7 +110,7 @@ std::string RecordingShell::defaultAnswer(int code, const std::string& argument)
             std::string suffix = bar == std::string::npos ? "" : argument.substr(bar + 1);
             std::string names;
             for (const std::string& name : engine::FileUtils::getInstance().listFiles(dir))
-                if (endsWith(name, suffix)) names += name + "|";
+                if (engine::endsWith(name, suffix)) names += name + "|";
             return names;
         }
         case 32:

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/utils/ZKUtils.h"
 #include "shell/desktop/actions/MailMessage.h"
@@ -26,11 +27,6 @@ namespace shell {
 namespace {
 
 const char* const TAG = "DesktopShell";
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 std::string readWholeFile(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -197,7 +193,7 @@ bool DesktopShell::actionRetString(int code, const std::string& argument, std::s
             std::string suffix = bar == std::string::npos ? "" : argument.substr(bar + 1);
             answer.clear();
             for (const std::string& name : engine::FileUtils::getInstance().listFiles(folder))
-                if (endsWith(name, suffix)) answer += name + "|";
+                if (engine::endsWith(name, suffix)) answer += name + "|";
             break;
         }
         case 32:

@@ -228,6 +228,26 @@ TEST_F(JniBridgeTest, JavaAnswersAreReadAsTheirTableSays) {
     takeRequests();
 }
 
+// Bytes that are not UTF-8 reach Java as U+FFFD, never as some other character.
+TEST_F(JniBridgeTest, MalformedTextCrossesAsReplacementCharacters) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text, back;
+    };
+    for (const auto& c : std::vector<Case>{{"\xF5\x80\x80\x80", R + R + R + R},
+                                           {"\xFF\xBF\xBF", R + R + R},
+                                           {"a\xE2\x82", "a" + R},
+                                           {"\xE2\x82"
+                                            "b",
+                                            R + "b"},
+                                           {"\xED\xA0\x80", R + R + R},
+                                           {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"}}) {
+        jstring text = shell::JniShell::toJava(env(), c.text);
+        EXPECT_EQ(shell::JniShell::fromJava(env(), text), c.back) << c.text;
+        env()->DeleteLocalRef(text);
+    }
+}
+
 TEST_F(JniBridgeTest, AnAnswerFromJavaReachesTheRequesterOneTickLater) {
     Requester requester;
     ZKUtils::showMessageYesNo("Go home?", 107, &requester, zkCallbackFn(&Requester::onAnswer));
