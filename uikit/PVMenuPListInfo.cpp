@@ -1,6 +1,7 @@
 #include "uikit/PVMenuPListInfo.h"
 
 #include "engine/data/PListReader.h"
+#include "engine/platform/FileUtils.h"
 
 using namespace engine;
 
@@ -10,10 +11,7 @@ PVMenuPListInfo::PVMenuPListInfo(const char* file) : m_file(file ? file : "") {
 
 PVMenuPListInfo::~PVMenuPListInfo() = default;
 
-std::string PVMenuPListInfo::getMenuPath() const {
-    const size_t slash = m_file.rfind('/');
-    return slash == std::string::npos ? std::string() : m_file.substr(0, slash + 1);
-}
+std::string PVMenuPListInfo::getMenuPath() const { return FileUtils::folderOf(m_file); }
 
 Array* PVMenuPListInfo::items() const { return m_root ? m_root->arrayForKey("menuItems") : nullptr; }
 

@@ -140,11 +140,6 @@ bool parseFont(const std::string& text, LabelBMFont::Font& font, std::string& er
     return true;
 }
 
-std::string folderOf(const std::string& file) {
-    size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 }  // namespace
 
 // ---- creation
@@ -193,7 +188,7 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
     }
 
     std::string pagePath =
-        FileUtils::isAbsolutePath(font->page) ? font->page : folderOf(fntFile) + font->page;
+        FileUtils::isAbsolutePath(font->page) ? font->page : FileUtils::folderOf(fntFile) + font->page;
     if (!files.isFileExist(pagePath)) {
         log::error(TAG, "%s: its page %s is missing", fntFile.c_str(), font->page.c_str());
         return false;

@@ -52,11 +52,6 @@ inline uint8_t toByte(float v) {
     return static_cast<uint8_t>(v + 0.5f);
 }
 
-std::string folderOf(const std::string& file) {
-    size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 }  // namespace
 
 // ---- creation
@@ -111,7 +106,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (!config.textureFileName.empty()) {
         texturePath = FileUtils::isAbsolutePath(config.textureFileName)
                           ? config.textureFileName
-                          : folderOf(plistFile) + config.textureFileName;
+                          : FileUtils::folderOf(plistFile) + config.textureFileName;
         if (files.isFileExist(texturePath)) {
             texture = cache.addImage(texturePath);
         } else if (files.isFileExist(config.textureFileName)) {

@@ -209,13 +209,19 @@ bool FileUtils::readFile(const std::string& name, std::string& out) const {
     return readWhole(fullPathForFilename(name), out);
 }
 
-bool FileUtils::createDirectory(const std::string& path) const {
+std::string FileUtils::folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool FileUtils::createDirectory(const std::string& path, unsigned mode) {
     if (path.empty()) return false;
+    const auto folderMode = static_cast<mode_t>(mode);
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         std::string prefix = path.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(prefix.c_str(), folderMode) != 0 && errno != EEXIST) return false;
     }
-    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (::mkdir(path.c_str(), folderMode) != 0 && errno != EEXIST) return false;
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -26,6 +26,9 @@ public:
     bool isFileExist(const std::string& name) const;  // a regular file, resource or absolute
     bool isDirectoryExist(const std::string& name) const;
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    /// The folder part of a path, ending in "/" so that a name can be appended: "a/b/" for
+    /// "a/b/c.png", "/" for "/c.png", "" for a bare name.
+    static std::string folderOf(const std::string& path);
 
     /// The folder the program may write; always ends with "/" and is created on first use. Unless
     /// one is set, it is the application's data folder: $XDG_DATA_HOME/NAME/, else
@@ -44,7 +47,9 @@ public:
     bool readFile(const std::string& name, std::string& out) const;
 
     // Plain file-system helpers; paths are taken as given.
-    bool createDirectory(const std::string& path) const;  // like mkdir -p, mode 0755
+    /// Like mkdir -p: the folder and its missing parents, each made with `mode`; true when a folder
+    /// is there afterwards.
+    static bool createDirectory(const std::string& path, unsigned mode = 0755);
     bool removeFile(const std::string& path) const;
     /// Names of the regular files directly inside `folder`, in the order the folder lists them.
     std::vector<std::string> listFiles(const std::string& folder) const;

@@ -1,9 +1,7 @@
 #include "engine/platform/UserDefaults.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -81,25 +80,6 @@ bool readNumber(const std::string& text, T& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // One "key=value" line, without its newline.
 bool parseEntry(const char* line, const char* lineEnd, std::string& key, std::string& value) {
     const char* equals =
@@ -155,43 +135,14 @@ size_t salvageEntries(const std::string& text, std::map<std::string, std::string
     return added;
 }
 
-bool syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Replaces `path` whole: the data goes to a temporary file that is synced and then renamed over
-// it, so the path always names a complete file, the old one or the new one. false (and one error
-// line) when it could not be done, with the old file left as it was.
+// Replaces `path` whole (see AtomicFile). false (and one error line) when it could not be done,
+// with the old file left as it was.
 bool replaceFileSynced(const std::string& path, const std::string& data) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+    AtomicFile file(path, AtomicFile::Temporary::Fixed);
+    if (!file.write(data.data(), data.size()) || !file.commit()) {
+        log::error(TAG, "cannot write %s: %s", path.c_str(), file.error().c_str());
         return false;
     }
-    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    int writeError = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        writeError = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        log::error(TAG, "cannot write %s: %s", temporary.c_str(), std::strerror(writeError));
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int renameError = errno;
-        ::unlink(temporary.c_str());
-        log::error(TAG, "cannot replace %s: %s", path.c_str(), std::strerror(renameError));
-        return false;
-    }
-    // Makes the rename itself durable; a failure here leaves a complete file either way.
-    syncFolder(folderOf(path));
     return true;
 }
 
@@ -304,7 +255,7 @@ std::string UserDefaults::serialize() const {
 
 bool UserDefaults::flush() {
     if (!m_dirty) return true;
-    FileUtils::getInstance().createDirectory(folderOf(m_path));
+    FileUtils::createDirectory(FileUtils::folderOf(m_path));
     std::string data = serialize();
     // The last good store stays beside the new one, complete and synced before the new one takes
     // its place, for when the store is found damaged. Without it the new store is still written.

@@ -1,9 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <png.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/JpegEncoder.h"
 
 namespace engine {
@@ -68,52 +67,6 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     }
     return true;
 }
-
-/// A temporary file beside the target, renamed over it only once it is complete.
-class AtomicFile {
-public:
-    explicit AtomicFile(const std::string& path) : m_path(path), m_temp(path + ".XXXXXX") {
-        int fd = mkstemp(m_temp.data());
-        if (fd < 0) {
-            m_error = std::strerror(errno);
-            return;
-        }
-        fchmod(fd, 0644);
-        m_file = fdopen(fd, "wb");
-        if (!m_file) {
-            m_error = std::strerror(errno);
-            close(fd);
-            unlink(m_temp.c_str());
-        }
-    }
-    ~AtomicFile() {
-        if (m_file) {
-            std::fclose(m_file);
-            unlink(m_temp.c_str());
-        }
-    }
-    FILE* get() const { return m_file; }
-    const std::string& error() const { return m_error; }
-    bool commit() {
-        FILE* f = m_file;
-        m_file = nullptr;
-        bool ok = std::fflush(f) == 0 && !std::ferror(f) && fsync(fileno(f)) == 0;
-        if (std::fclose(f) != 0) ok = false;
-        if (!ok) m_error = std::strerror(errno);
-        if (ok && std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-            m_error = std::strerror(errno);
-            ok = false;
-        }
-        if (!ok) unlink(m_temp.c_str());
-        return ok;
-    }
-
-private:
-    std::string m_path;
-    std::string m_temp;
-    std::string m_error;
-    FILE* m_file = nullptr;
-};
 
 struct PngWriteError {
     std::jmp_buf jump;
@@ -388,12 +341,8 @@ bool Image::saveJpeg(const std::string& path) const {
         return false;
     }
     AtomicFile file(path);
-    bool ok =
-        file.get() && std::fwrite(jpeg.data(), 1, jpeg.size(), file.get()) == jpeg.size() && file.commit();
-    if (!ok) {
-        log::warn(TAG, "cannot save %s: %s", path.c_str(),
-                  file.error().empty() ? std::strerror(errno) : file.error().c_str());
-    }
+    bool ok = file.write(jpeg.data(), jpeg.size()) && file.commit();
+    if (!ok) log::warn(TAG, "cannot save %s: %s", path.c_str(), file.error().c_str());
     return ok;
 }
 

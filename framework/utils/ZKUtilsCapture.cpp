@@ -17,6 +17,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Node.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -65,37 +66,22 @@ bool copyBytes(const std::string& from, const std::string& to) {
         log::warn(TAG, "cannot copy %s: %s", from.c_str(), std::strerror(errno));
         return false;
     }
-    std::string temp = to + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!out) {
-        log::warn(TAG, "cannot copy to %s: %s", to.c_str(), std::strerror(errno));
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-        }
+    AtomicFile out(to);
+    if (!out.get()) {
+        log::warn(TAG, "cannot copy to %s: %s", to.c_str(), out.error().c_str());
         std::fclose(in);
         return false;
     }
-    ::fchmod(fd, 0644);
     char buffer[64 * 1024];
     bool ok = true;
     size_t n;
-    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
-    ok = ok && !std::ferror(in) && std::fflush(out) == 0 && ::fsync(fd) == 0;
-    int error = errno;
-    if (std::fclose(out) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = out.write(buffer, n);
+    std::string error = ok && std::ferror(in) ? std::strerror(errno) : "";
+    ok = ok && error.empty() && out.commit();
     std::fclose(in);
-    if (ok && std::rename(temp.c_str(), to.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
     if (!ok) {
-        ::unlink(temp.c_str());
-        log::warn(TAG, "cannot copy %s to %s: %s", from.c_str(), to.c_str(), std::strerror(error));
+        if (error.empty()) error = out.error();
+        log::warn(TAG, "cannot copy %s to %s: %s", from.c_str(), to.c_str(), error.c_str());
     }
     return ok;
 }

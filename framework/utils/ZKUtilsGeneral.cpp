@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
+#include "engine/platform/FileUtils.h"
 #include "framework/utils/ZKUtils.h"
 #include "framework/utils/ZKUtilsFormat.h"
 
@@ -170,10 +171,7 @@ void ZKUtils::vectorCopy(const std::vector<std::string>& from, std::vector<std::
 
 // ---- file names
 
-std::string ZKUtils::getFilePath(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
+std::string ZKUtils::getFilePath(const std::string& path) { return FileUtils::folderOf(path); }
 
 std::string ZKUtils::getFileName(const std::string& path) {
     size_t slash = path.rfind('/');

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace shell {
 namespace {
@@ -71,7 +72,7 @@ std::string XdgFolders::pictures() {
 std::string XdgFolders::album(const std::string& name) {
     if (!isPlainName(name)) return "";
     std::string folder = pictures() + "/" + name;
-    if (!makeFolders(folder, 0755)) {
+    if (!engine::FileUtils::createDirectory(folder, 0755)) {
         engine::log::warn(TAG, "cannot create the album folder %s", folder.c_str());
         return "";
     }
@@ -95,18 +96,7 @@ std::string XdgFolders::outbox() {
     std::string data = absoluteEnv("XDG_DATA_HOME");
     if (data.empty()) data = home() + "/.local/share";
     std::string folder = withoutTrailingSlash(data) + "/frostbud/outbox";
-    return makeFolders(folder, 0700) ? folder : "";
-}
-
-bool XdgFolders::makeFolders(const std::string& path, unsigned mode) {
-    if (path.empty()) return false;
-    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
-        std::string part = at == std::string::npos ? path : path.substr(0, at);
-        if (::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) break;
-    }
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return engine::FileUtils::createDirectory(folder, 0700) ? folder : "";
 }
 
 bool XdgFolders::isPlainName(const std::string& name) {

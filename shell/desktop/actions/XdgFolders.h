@@ -21,8 +21,6 @@ public:
     /// $XDG_DATA_HOME (or ~/.local/share) /frostbud/outbox, mode 0700.
     static std::string outbox();
 
-    /// mkdir -p with the mode for the folders it makes; true when the folder exists afterwards.
-    static bool makeFolders(const std::string& path, unsigned mode);
     static bool isPlainName(const std::string& name);
 };
 

@@ -145,3 +145,30 @@ TEST_F(FileUtilsTest, FolderHelpersTakePathsAsGiven) {
     writeFile(m_temp / "plain", "x");
     EXPECT_FALSE(m_files.createDirectory(m_temp / "plain/below"));  // a file is in the way
 }
+
+TEST(FileUtilsFolderOf, KeepsTheTrailingSlashSoANameCanFollow) {
+    struct Case {
+        const char* path;
+        const char* folder;
+    };
+    for (const auto& c : std::vector<Case>{{"fonts/dejavu/sans.fnt", "fonts/dejavu/"},
+                                           {"/data/UserDefaults.txt", "/data/"},
+                                           {"/root.txt", "/"},
+                                           {"snow/", "snow/"},
+                                           {"bare.png", ""},
+                                           {"", ""}}) {
+        EXPECT_EQ(FileUtils::folderOf(c.path), c.folder) << c.path;
+    }
+}
+
+TEST_F(FileUtilsTest, CreateDirectoryMakesEveryMissingFolderWithTheMode) {
+    const std::string deep = m_temp / "outbox/a/b";
+    ASSERT_TRUE(FileUtils::createDirectory(deep, 0700));
+    for (const std::string& folder : {m_temp / "outbox", m_temp / "outbox/a", deep}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+    EXPECT_TRUE(FileUtils::createDirectory(m_temp / "with/slash/"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_temp / "with/slash"));
+}
