@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
+
+#include "engine/base/ParallelFor.h"
 
 namespace engine {
 namespace {
@@ -90,9 +90,7 @@ bool encodeOnePass(const uint8_t* rgba, int width, int height, int quality, std:
     return ok;
 }
 
-int threadsToUse() {
-    return std::min(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), MAX_BANDS);
-}
+int threadsToUse() { return std::min(static_cast<int>(coreCount()), MAX_BANDS); }
 
 }  // namespace
 
@@ -120,28 +118,10 @@ bool JpegEncoder::encode(const uint8_t* rgba, int width, int height, int quality
         parts[static_cast<size_t>(i)].height = std::min(rowsPerBand * BLOCK, height - top);
     }
     // Bands go to at most one thread per core; the calling thread works too.
-    const int workers = std::min(bands, threadsToUse()) - 1;
-    auto encodeBand = [&](int i) {
-        Band& band = parts[static_cast<size_t>(i)];
+    parallelFor(parts.size(), static_cast<size_t>(threadsToUse()), [&](size_t i) {
+        Band& band = parts[i];
         band.located = compress(width, quality, band) && locateScan(band);
-    };
-    auto work = [&](int first) {
-        for (int i = first; i < bands; i += workers + 1) encodeBand(i);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t <= workers; ++t) {
-        try {
-            threads.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: its bands are done below
-        }
-    }
-    const int started = static_cast<int>(threads.size());
-    for (int i = 0; i < bands; ++i) {
-        int owner = i % (workers + 1);
-        if (owner == 0 || owner > started) encodeBand(i);
-    }
-    for (std::thread& t : threads) t.join();
+    });
 
     bool joinable = true;
     for (const Band& band : parts) {

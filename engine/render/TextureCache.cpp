@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/base/ParallelFor.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -89,27 +89,13 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     // Decoding is most of a load and needs no GL: one file at a time to each thread.
     std::vector<RefPtr<Image>> images(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) images[i] = takePreloaded(keys[i]);
-    std::atomic<size_t> next{0};
-    auto decode = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < keys.size();) {
-            if (images[i]) continue;  // preloaded
-            std::string ignored;      // reported by the caller's own addImage
-            RefPtr<Image> image = Image::load(keys[i], &ignored);
-            if (image) image->premultiply();
-            images[i] = std::move(image);
-        }
-    };
-    size_t threads = std::min<size_t>({keys.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            workers.emplace_back(decode);
-        } catch (const std::system_error&) {
-            break;  // the calling thread decodes what is left
-        }
-    }
-    decode();
-    for (std::thread& worker : workers) worker.join();
+    parallelFor(keys.size(), 8, [&](size_t i) {
+        if (images[i]) return;  // preloaded
+        std::string ignored;    // reported by the caller's own addImage
+        RefPtr<Image> image = Image::load(keys[i], &ignored);
+        if (image) image->premultiply();
+        images[i] = std::move(image);
+    });
 
     size_t made = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
