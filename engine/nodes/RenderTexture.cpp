@@ -1,10 +1,10 @@
 #include "engine/nodes/RenderTexture.h"
 
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Framebuffer.h"
 
 namespace engine {
 namespace {
@@ -40,31 +40,16 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool clearNow)
     if (!texture->initWithData(nullptr, width, height, true)) return false;
 
     Renderer::getInstance().flush();
-    GLint previous = 0, previousRenderbuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
-    GLuint framebuffer = 0, depthStencil = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Framebuffer made;
+    unsigned status = 0;
+    if (!Framebuffer::make(texture->getName(), width, height, made, status)) {
         log::error(TAG, "the %d x %d framebuffer is incomplete (status 0x%x)", width, height, status);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &depthStencil);
         return false;
     }
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_depthStencil) glDeleteRenderbuffers(1, &m_depthStencil);
-    m_framebuffer = framebuffer;
-    m_depthStencil = depthStencil;
+    m_framebuffer = made.framebuffer;
+    m_depthStencil = made.depthStencil;
     m_width = width;
     m_height = height;
     m_texture = texture;
