@@ -9,14 +9,15 @@ using namespace engine;
 
 namespace {
 constexpr uint32_t R = REPLACEMENT_CHARACTER;
-}
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::vector<uint32_t> codePoints;
+};
+}  // namespace
 
 TEST(Utf8Decode, WellFormedTextAndItsEdges) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<uint32_t> codePoints;
-    };
     for (const auto& c : std::vector<Case>{
              {"empty", "", {}},
              {"ascii and a NUL", std::string("a\0b", 3), {'a', 0, 'b'}},
@@ -33,11 +34,6 @@ TEST(Utf8Decode, WellFormedTextAndItsEdges) {
 // Each longest start of a sequence that could still have become a character gives one U+FFFD;
 // the byte that ended it is read again.
 TEST(Utf8Decode, MalformedInputGivesOneReplacementForEachBrokenStart) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<uint32_t> codePoints;
-    };
     for (const auto& c : std::vector<Case>{
              {"cut short at the end: two", "a\xC3", {'a', R}},
              {"cut short at the end: three", "\xE2\x82", {R}},
