@@ -3,13 +3,13 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/render/Framebuffer.h"
 
 namespace shell {
 namespace {
@@ -141,40 +141,33 @@ bool EglContext::makeCurrent() {
 
 bool EglContext::makeFrame(int width, int height) {
     // Leave the texture bindings as they were, so that a cache of GL state stays right.
-    GLint activeUnit = 0, boundTexture = 0, boundRenderbuffer = 0;
+    GLint activeUnit = 0, boundTexture = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &boundRenderbuffer);
 
-    GLuint texture = 0, depthStencil = 0, framebuffer = 0;
+    GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    engine::Framebuffer frame;
+    unsigned status = 0;
+    bool made = engine::Framebuffer::make(texture, width, height, frame, status);
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(boundRenderbuffer));
     glActiveTexture(static_cast<GLenum>(activeUnit));
 
-    m_framebuffer = framebuffer;
+    m_framebuffer = frame.framebuffer;
     m_colorTexture = texture;
-    m_depthStencil = depthStencil;
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    m_depthStencil = frame.depthStencil;
+    if (!made) {
         engine::log::error(TAG, "the %d x %d frame is incomplete (status 0x%x)", width, height, status);
         deleteFrame();
         return false;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     m_width = width;
     m_height = height;
     glViewport(0, 0, width, height);

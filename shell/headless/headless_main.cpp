@@ -16,7 +16,6 @@
 // wait for an answer (a yes/no question is 3) with TEXT instead of its usual answer.
 // A bad option stops the run before it starts, naming it, with exit code 2; so does a bad script
 // line, naming the line. Sides of --size are 64 to 8192 pixels, --frames 1 to 1000000.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -180,17 +179,6 @@ private:
     TouchInput m_input;
 };
 
-bool makeFolders(const std::string& path) {
-    std::string partial;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-        if (i < path.size()) partial += path[i];
-    }
-    return true;
-}
-
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
@@ -224,7 +212,7 @@ int main(int argc, char** argv) {
         shot.text = "final";
         commands = {run, shot};
     }
-    if (!makeFolders(o.out)) {
+    if (!FileUtils::createDirectory(o.out)) {
         std::fprintf(stderr, "%s: cannot create the output folder %s\n", TAG, o.out.c_str());
         return 1;
     }
