@@ -24,7 +24,8 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path, Temporary temporary) : m_path(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, Temporary temporary, Sync sync)
+    : m_path(std::move(path)), m_sync(sync) {
     int fd = -1;
     if (temporary == Temporary::Fixed) {
         m_temporary = m_path + ".tmp";
@@ -81,7 +82,7 @@ bool AtomicFile::commit() {
         ::unlink(m_temporary.c_str());
         return false;
     }
-    syncFolder(FileUtils::folderOf(m_path));
+    if (m_sync == Sync::FileAndFolder) syncFolder(FileUtils::folderOf(m_path));
     return true;
 }
 

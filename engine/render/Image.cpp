@@ -316,7 +316,7 @@ bool Image::save(const std::string& path, bool asRGB) const {
 }
 
 bool Image::savePng(const std::string& path, bool asRGB) const {
-    AtomicFile file(path);
+    AtomicFile file(path, AtomicFile::Temporary::Unique, AtomicFile::Sync::FileOnly);
     if (!file.get()) {
         log::warn(TAG, "cannot save %s: %s", path.c_str(), file.error().c_str());
         return false;
@@ -340,7 +340,7 @@ bool Image::saveJpeg(const std::string& path) const {
         log::warn(TAG, "cannot save %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    AtomicFile file(path);
+    AtomicFile file(path, AtomicFile::Temporary::Unique, AtomicFile::Sync::FileOnly);
     bool ok = file.write(jpeg.data(), jpeg.size()) && file.commit();
     if (!ok) log::warn(TAG, "cannot save %s: %s", path.c_str(), file.error().c_str());
     return ok;

@@ -66,7 +66,7 @@ bool copyBytes(const std::string& from, const std::string& to) {
         log::warn(TAG, "cannot copy %s: %s", from.c_str(), std::strerror(errno));
         return false;
     }
-    AtomicFile out(to);
+    AtomicFile out(to, AtomicFile::Temporary::Unique, AtomicFile::Sync::FileOnly);
     if (!out.get()) {
         log::warn(TAG, "cannot copy to %s: %s", to.c_str(), out.error().c_str());
         std::fclose(in);
