@@ -97,3 +97,39 @@ TEST_F(ActionManagerTest, ManyTargetsStoppedOneByOneLeaveTheOthersRunningInOrder
         EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), 0u) << i;
     }
 }
+
+namespace {
+/// Notes in a shared log when its node's call-back runs.
+struct OrderNote : Ref {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void note() { log->push_back(id); }
+};
+}  // namespace
+
+TEST_F(ActionManagerTest, TargetsStepInTheOrderTheyCameAfterMostOfThemAreLetGo) {
+    std::vector<int> log;
+    std::vector<RefPtr<OrderNote>> notes;
+    auto run = [&](Node* node, int id) {
+        RefPtr<OrderNote> n{new OrderNote()};
+        n->release();
+        n->log = &log;
+        n->id = id;
+        notes.push_back(n);
+        node->runAction(Sequence::create(
+            {DelayTime::create(0.05f), CallFunc::create(n.get(), callFn(&OrderNote::note))}));
+    };
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 10; ++i) {
+        nodes.push_back(addNode());
+        run(nodes.back(), i);
+    }
+    // Most targets let go of one by one, outside the step, and one of them taken back.
+    for (int i : {0, 1, 2, 4, 5, 7, 9}) nodes[static_cast<size_t>(i)]->stopAllActions();
+    run(nodes[1], 1);
+    Node* late = addNode();
+    run(late, 10);
+    host.advance(0.2);
+    EXPECT_EQ(log, (std::vector<int>{3, 6, 8, 1, 10}));
+    for (Node* n : nodes) EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
