@@ -18,7 +18,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Element* element = find(target);
     if (!element) {
-        element = new Element{target, {}, 0, paused, false};
+        element = new Element{target, {}, 0, m_elements.size(), paused, false};
         target->retain();
         m_elements.push_back(element);
         m_byTarget.emplace(target, element);
@@ -58,11 +58,13 @@ void ActionManager::compact(Element* element) {
 }
 
 void ActionManager::purgeElements() {
-    if (!m_elementsDirty) return;
+    if (!m_elementsDirty && m_freedSlots == 0) return;
     m_elementsDirty = false;
+    m_freedSlots = 0;
     std::vector<Node*> released;
     m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
                                     [&](Element* e) {
+                                        if (!e) return true;
                                         if (e->live > 0) return false;
                                         m_byTarget.erase(e->target);
                                         released.push_back(e->target);
@@ -70,17 +72,25 @@ void ActionManager::purgeElements() {
                                         return true;
                                     }),
                      m_elements.end());
+    for (size_t i = 0; i < m_elements.size(); ++i) m_elements[i]->slot = i;
     // Released last: a target's destruction may call back into this manager.
     for (Node* target : released) target->release();
 }
 
 void ActionManager::purgeElement(Element* element) {
     if (element->live > 0) return;
-    auto it = std::find(m_elements.begin(), m_elements.end(), element);
-    if (it != m_elements.end()) m_elements.erase(it);
+    // Its slot is left empty, so no other element moves: letting go of many targets one by one
+    // costs each one its own. The empty slots are swept once they are half of them.
+    if (element->slot + 1 == m_elements.size()) {
+        m_elements.pop_back();
+    } else {
+        m_elements[element->slot] = nullptr;
+        ++m_freedSlots;
+    }
     m_byTarget.erase(element->target);
     Node* target = element->target;
     delete element;
+    if (m_freedSlots * 2 >= m_elements.size()) purgeElements();
     target->release();
 }
 
@@ -100,7 +110,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (Element* e : m_elements) targets.push_back(e->target);
+    for (Element* e : m_elements)
+        if (e) targets.push_back(e->target);
     for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
@@ -152,7 +163,7 @@ void ActionManager::update(float dt) {
     size_t count = m_elements.size();
     for (size_t e = 0; e < count; ++e) {
         Element* element = m_elements[e];
-        if (element->paused || element->live == 0) continue;
+        if (!element || element->paused || element->live == 0) continue;
         // Actions added during the step sit past `actionCount` and wait; removed ones leave a null.
         const size_t actionCount = element->actions.size();
         for (size_t i = 0; i < actionCount; ++i) {
@@ -164,7 +175,8 @@ void ActionManager::update(float dt) {
         }
     }
     m_stepping = false;
-    for (Element* element : m_elements) compact(element);
+    for (Element* element : m_elements)
+        if (element) compact(element);
     releaseStopped();
     purgeElements();
 }

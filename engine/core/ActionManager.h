@@ -38,6 +38,7 @@ private:
         Node* target;
         std::vector<Action*> actions;  // null marks a removed action until the next compaction
         size_t live = 0;
+        size_t slot;  // its index in m_elements
         bool paused = false;
         bool hasHoles = false;
     };
@@ -49,9 +50,10 @@ private:
     void purgeElement(Element* element);  // when it has no live actions left
     void releaseStopped();
 
-    std::vector<Element*> m_elements;
+    std::vector<Element*> m_elements;             // null where a target was let go of outside the step
     std::vector<Action*> m_stoppedWhileStepping;  // released when the step ends
     std::unordered_map<Node*, Element*> m_byTarget;
+    size_t m_freedSlots = 0;  // null entries in m_elements
     bool m_stepping = false;
     bool m_elementsDirty = false;
 };
