@@ -55,15 +55,14 @@ bool Renderer::ensureBuffers() {
 
 void Renderer::detectDriver() {
     if (m_driverDetected) return;
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!name) return;  // no context yet
+    if (!glGetString(GL_RENDERER)) return;  // no context yet
     m_driverDetected = true;
     if (m_submitIntervalSet) return;
-    // A software rasterizer draws on its own threads once work is flushed to it: sending big batches in
-    // parts lets it draw while the CPU collects the rest. GPUs (tilers above all) gain nothing from it.
-    bool software = std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe");
-    m_submitInterval = software ? SOFTWARE_SUBMIT_INTERVAL : 0;
-    m_joinLimit = software ? SOFTWARE_SUBMIT_INTERVAL : MAX_QUADS;
+    // One draw call for each run of quads, as long as the indices reach. Sending a run in parts does
+    // not let a software rasterizer start early: every part it is told to start on is a whole pass of
+    // its own over the frame's tiles, which costs more than it overlaps.
+    m_submitInterval = 0;
+    m_joinLimit = MAX_QUADS;
 }
 
 void Renderer::setSubmitInterval(size_t quads) {

@@ -80,11 +80,10 @@ public:
     const int* getScissorRect() const { return m_scissor; }
 
     /// With an interval, a run of quads sharing state is sent every `quads` quads (and the driver told to
-    /// start on it) instead of all at once. 0 sends only when the state changes or the buffer is full. By
-    /// default it is 1024 on a software rasterizer and 0 otherwise.
+    /// start on it) instead of all at once. 0, the default, sends only when the state changes or the
+    /// buffer is full.
     void setSubmitInterval(size_t quads);
     size_t getSubmitInterval() const { return m_submitInterval; }
-    static constexpr size_t SOFTWARE_SUBMIT_INTERVAL = 1024;
 
     unsigned getDrawCalls() const { return m_drawCalls; }
     void resetDrawCalls() { m_drawCalls = 0; }

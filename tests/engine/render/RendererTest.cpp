@@ -148,7 +148,7 @@ TEST_F(RendererDraw, LongRunsGoOutWhenTheBufferIsFullOrAtTheSubmitInterval) {
     RefPtr<Texture2D> a = solidTexture(RED);
     std::vector<Quad> quads(20000, makeQuad(0, 0, 1, 1));
     Renderer& r = Renderer::getInstance();
-    EXPECT_EQ(r.getSubmitInterval(), Renderer::SOFTWARE_SUBMIT_INTERVAL);  // llvmpipe
+    EXPECT_EQ(r.getSubmitInterval(), 0u);  // one draw call a run, on a software rasterizer too
     struct Case {
         size_t interval;
         bool onebyone;
@@ -165,7 +165,7 @@ TEST_F(RendererDraw, LongRunsGoOutWhenTheBufferIsFullOrAtTheSubmitInterval) {
         r.flush();
         EXPECT_EQ(r.getDrawCalls(), c.calls) << c.interval << (c.onebyone ? " one by one" : " at once");
     }
-    r.setSubmitInterval(Renderer::SOFTWARE_SUBMIT_INTERVAL);
+    r.setSubmitInterval(0);
     EXPECT_EQ(pixel(0, H - 1), RED);
 }
 
