@@ -14,8 +14,23 @@
 
 namespace engine {
 namespace {
-// 16-bit indices address 65536 vertices.
+// 16-bit indices address 65536 vertices; where the driver takes 32-bit ones, longer runs go in one
+// draw call too, up to a bound that keeps the vertex buffer's size reasonable.
 constexpr size_t MAX_QUADS = 16384;
+constexpr size_t MAX_WIDE_QUADS = 262144;
+
+void fillQuadIndices(uint32_t* out, size_t quads) {
+    for (size_t i = 0; i < quads; ++i) {
+        const auto base = static_cast<uint32_t>(i * 4);
+        uint32_t* q = out + i * 6;
+        q[0] = base;
+        q[1] = base + 1;
+        q[2] = base + 2;
+        q[3] = base + 3;
+        q[4] = base + 2;
+        q[5] = base + 1;
+    }
+}
 }  // namespace
 
 Renderer& Renderer::getInstance() {
@@ -53,23 +68,44 @@ bool Renderer::ensureBuffers() {
     return true;
 }
 
+bool Renderer::ensureWideIndices(size_t quads) {
+    if (m_wideIndexBuffer && m_wideIndexedQuads >= quads) return true;
+    if (!m_wideIndexBuffer) glGenBuffers(1, &m_wideIndexBuffer);
+    if (!m_wideIndexBuffer) return false;
+    // Grown in steps, so that a run a little longer than the last costs no new buffer.
+    const size_t indexed = std::min(std::max(quads, m_wideIndexedQuads * 2), m_maxQuads);
+    std::vector<uint32_t> indices(indexed * 6);
+    fillQuadIndices(indices.data(), indexed);
+    m_state.bindElementBuffer(m_wideIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    m_wideIndexedQuads = indexed;
+    return true;
+}
+
 void Renderer::detectDriver() {
     if (m_driverDetected) return;
     if (!glGetString(GL_RENDERER)) return;  // no context yet
     m_driverDetected = true;
-    if (m_submitIntervalSet) return;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_maxQuads =
+        extensions && std::strstr(extensions, "GL_OES_element_index_uint") ? MAX_WIDE_QUADS : MAX_QUADS;
+    if (m_submitIntervalSet) {
+        m_joinLimit = m_submitInterval ? std::min(m_submitInterval, m_maxQuads) : m_maxQuads;
+        return;
+    }
     // One draw call for each run of quads, as long as the indices reach. Sending a run in parts does
     // not let a software rasterizer start early: every part it is told to start on is a whole pass of
     // its own over the frame's tiles, which costs more than it overlaps.
     m_submitInterval = 0;
-    m_joinLimit = MAX_QUADS;
+    m_joinLimit = m_maxQuads;
 }
 
 void Renderer::setSubmitInterval(size_t quads) {
     flush();
     m_submitInterval = quads;
     m_submitIntervalSet = true;
-    m_joinLimit = quads ? std::min(quads, MAX_QUADS) : MAX_QUADS;
+    m_joinLimit = quads ? std::min(quads, m_maxQuads) : m_maxQuads;
 }
 
 void Renderer::setView(const Rect& viewport, const Rect& design, bool upsideDown) {
@@ -186,7 +222,7 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
     }
     size_t collected = m_vertices.size() / 4;
     if (m_vertices.empty() || texture != m_batchTexture.get() || blend != m_batchBlend ||
-        program != m_batchProgram.get() || collected + quads > MAX_QUADS) {
+        program != m_batchProgram.get() || collected + quads > m_maxQuads) {
         // Opaque pixels come out of a normal blend unchanged, so the quads that allow it go without.
         bool mayBeOpaque = m_opaqueDrawing && standardProgram && (!texture || texture->isOpaque()) &&
                            (blend == BlendFunc::premultiplied() || blend == BlendFunc::straightAlpha() ||
@@ -229,7 +265,7 @@ void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& b
 
 void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                          GLProgram* program) {
-    size_t most = m_submitInterval ? std::min(m_submitInterval, MAX_QUADS) : MAX_QUADS;
+    size_t most = m_submitInterval ? std::min(m_submitInterval, m_maxQuads) : m_maxQuads;
     while (count > 0) {
         size_t chunk = count < most ? count : most;
         if (!prepare(texture, blend, program, chunk, *quads)) return;
@@ -263,7 +299,12 @@ void Renderer::flush() {
     m_state.bindArrayBuffer(m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(QuadVertex)),
                  m_vertices.data(), GL_STREAM_DRAW);
-    m_state.bindElementBuffer(m_indexBuffer);
+    const bool wide = quads > MAX_QUADS;
+    if (wide && !ensureWideIndices(quads)) {
+        m_vertices.clear();
+        return;
+    }
+    m_state.bindElementBuffer(wide ? m_wideIndexBuffer : m_indexBuffer);
     m_batchProgram->setUniformsForBuiltins(m_projection);
     m_state.blendFunc(m_batchOpaque ? BlendFunc::disabled() : m_batchBlend);
     const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
@@ -279,7 +320,8 @@ void Renderer::flush() {
     } else {
         m_state.enableVertexAttribs(GLStateCache::VERTEX_ATTRIB_POSITION | GLStateCache::VERTEX_ATTRIB_COLOR);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   nullptr);
     ++m_drawCalls;
     m_vertices.clear();
     // The batch must not keep its texture alive: an unused texture is one only the cache holds.
@@ -359,7 +401,8 @@ void Renderer::recreateGLObjects() {
     m_clearPending = false;
     m_batchTexture = nullptr;
     m_batchProgram = nullptr;
-    m_vertexBuffer = m_indexBuffer = 0;
+    m_vertexBuffer = m_indexBuffer = m_wideIndexBuffer = 0;
+    m_wideIndexedQuads = 0;
     m_driverDetected = false;  // the new context may come from another driver
     m_state.invalidate();
     GLProgramCache::getInstance().reloadAllPrograms();

@@ -85,6 +85,10 @@ public:
     void setSubmitInterval(size_t quads);
     size_t getSubmitInterval() const { return m_submitInterval; }
 
+    /// The most quads one draw call takes: 16384 with 16-bit indices, more where the driver takes 32-bit
+    /// ones.
+    size_t getMaxQuadsPerDraw() const { return m_maxQuads; }
+
     unsigned getDrawCalls() const { return m_drawCalls; }
     void resetDrawCalls() { m_drawCalls = 0; }
     /// For code that draws with GL directly.
@@ -116,6 +120,7 @@ private:
     /// `cover` is the first quad when it draws opaque pixels, else null.
     void resolveFrameClear(const Quad* cover);
     bool ensureBuffers();
+    bool ensureWideIndices(size_t quads);
     void detectDriver();
     void applyScissor();  // the current scissor rectangle to GL, mirrored for an upside-down view
 
@@ -144,7 +149,10 @@ private:
     unsigned m_indexBuffer = 0;
     unsigned m_drawCalls = 0;
     size_t m_submitInterval = 0;
+    size_t m_maxQuads = 16384;   // in one draw call: 16-bit indices, or 32-bit ones where the driver has them
     size_t m_joinLimit = 16384;  // quads a run may hold before `prepare` must look at it again
+    unsigned m_wideIndexBuffer = 0;  // 32-bit indices, made for the first run too long for 16-bit ones
+    size_t m_wideIndexedQuads = 0;
     bool m_submitIntervalSet = false;
     bool m_driverDetected = false;
     bool m_scissorOn = false;

@@ -154,7 +154,11 @@ TEST_F(RendererDraw, LongRunsGoOutWhenTheBufferIsFullOrAtTheSubmitInterval) {
         bool onebyone;
         unsigned calls;
     };
-    for (const Case& c : std::vector<Case>{{0, false, 2}, {0, true, 2}, {5000, false, 4}, {5000, true, 4}}) {
+    // One draw call for 20000 where the driver takes 32-bit indices (llvmpipe does), two with 16-bit ones.
+    const unsigned whole = r.getMaxQuadsPerDraw() >= quads.size() ? 1 : 2;
+    EXPECT_GT(r.getMaxQuadsPerDraw(), 16384u);
+    for (const Case& c :
+         std::vector<Case>{{0, false, whole}, {0, true, whole}, {5000, false, 4}, {5000, true, 4}}) {
         r.setSubmitInterval(c.interval);
         r.resetDrawCalls();
         if (c.onebyone) {
