@@ -13,13 +13,7 @@ Scene* Splash::scene() {
 }
 
 Splash* Splash::create() {
-    auto* layer = new Splash();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new Splash(), [](Splash* layer) { return layer->init(); });
 }
 
 void Splash::onEnterTransitionDidFinish() {

@@ -13,13 +13,7 @@ Scene* HomePlaceholder::scene() {
 }
 
 HomePlaceholder* HomePlaceholder::create() {
-    auto* layer = new HomePlaceholder();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new HomePlaceholder(), [](HomePlaceholder* layer) { return layer->init(); });
 }
 
 bool HomePlaceholder::init() {

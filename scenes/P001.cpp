@@ -63,13 +63,7 @@ Scene* P001::scene() {
 }
 
 P001* P001::create() {
-    auto* layer = new P001();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new P001(), [](P001* layer) { return layer->init(); });
 }
 
 std::string P001::modelPicture(const char* file) {

@@ -14,13 +14,7 @@ Scene* P006Placeholder::scene() {
 }
 
 P006Placeholder* P006Placeholder::create() {
-    auto* layer = new P006Placeholder();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new P006Placeholder(), [](P006Placeholder* layer) { return layer->init(); });
 }
 
 bool P006Placeholder::init() {

@@ -14,13 +14,7 @@
 using namespace engine;
 
 PVPopupMenu* PVPopupMenu::create(Ref* target, ObjectFn handler) {
-    auto* menu = new PVPopupMenu();
-    if (!menu->init(target, handler)) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleased(new PVPopupMenu(), [&](PVPopupMenu* menu) { return menu->init(target, handler); });
 }
 
 PVPopupMenu::~PVPopupMenu() = default;

@@ -21,13 +21,7 @@ intptr_t recordedState(const ZKSprite* button) { return reinterpret_cast<intptr_
 }  // namespace
 
 PVSnapshotLayer* PVSnapshotLayer::create() {
-    auto* layer = new PVSnapshotLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new PVSnapshotLayer(), [](PVSnapshotLayer* layer) { return layer->init(); });
 }
 
 bool PVSnapshotLayer::init() {

@@ -12,13 +12,7 @@ using namespace engine;
 int64_t PVToolbar::s_keyMenuClickedTime = 0;
 
 PVToolbar* PVToolbar::create(Ref* target, ObjectFn handler) {
-    auto* toolbar = new PVToolbar();
-    if (!toolbar->init(target, handler)) {
-        toolbar->release();
-        return nullptr;
-    }
-    toolbar->autorelease();
-    return toolbar;
+    return autoreleased(new PVToolbar(), [&](PVToolbar* toolbar) { return toolbar->init(target, handler); });
 }
 
 PVToolbar::~PVToolbar() = default;

@@ -7,30 +7,20 @@ namespace {
 uint8_t opacityAt(float from, float to, float t) { return static_cast<uint8_t>(from + (to - from) * t); }
 }  // namespace
 
-FadeIn* FadeIn::create(float duration) {
-    auto* a = new FadeIn(duration);
-    a->autorelease();
-    return a;
-}
+FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
 
 void FadeIn::update(float t) {
     if (m_target) m_target->setOpacity(opacityAt(0, 255, t));
 }
 
-FadeOut* FadeOut::create(float duration) {
-    auto* a = new FadeOut(duration);
-    a->autorelease();
-    return a;
-}
+FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
 
 void FadeOut::update(float t) {
     if (m_target) m_target->setOpacity(opacityAt(255, 0, t));
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* a = new FadeTo(duration, opacity);
-    a->autorelease();
-    return a;
+    return autoreleased(new FadeTo(duration, opacity));
 }
 
 void FadeTo::startWithTarget(Node* target) {

@@ -6,12 +6,6 @@
 
 namespace engine {
 
-template <class T>
-static T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return autoreleased(new MoveTo(duration, position));
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -97,6 +98,24 @@ inline void assignRetained(T*& slot, T* value) {
     safeRetain(value);
     safeRelease(slot);
     slot = value;
+}
+
+/// The body of every factory: hands a new object (fresh from `new`) to the frame's pool and
+/// returns it.
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+/// The same after `init(object)`: a failing init destroys the object and the factory gives null.
+template <class T, class Init>
+T* autoreleased(T* object, Init&& init) {
+    if (!std::forward<Init>(init)(object)) {
+        object->release();
+        return nullptr;
+    }
+    return autoreleased(object);
 }
 
 }  // namespace engine

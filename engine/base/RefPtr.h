@@ -11,6 +11,12 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
+    /// Takes over the reference a new object is born with, instead of adding one.
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r.m_ptr = p;
+        return r;
+    }
     RefPtr(T* p) : m_ptr(p) { safeRetain(m_ptr); }  // NOLINT: implicit on purpose
     RefPtr(const RefPtr& other) : m_ptr(other.m_ptr) { safeRetain(m_ptr); }
     RefPtr(RefPtr&& other) noexcept : m_ptr(std::exchange(other.m_ptr, nullptr)) {}
@@ -43,5 +49,15 @@ public:
 private:
     T* m_ptr = nullptr;
 };
+
+/// A factory's hand-out of what a maker returned in a RefPtr: the frame's pool takes a reference
+/// of its own, so the object outlives `p` until the frame ends.
+template <class T>
+T* autoreleased(const RefPtr<T>& p) {
+    if (!p) return nullptr;
+    p->retain();
+    p->autorelease();
+    return p.get();
+}
 
 }  // namespace engine

@@ -24,8 +24,8 @@ Director& Director::getInstance() {
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()),
-      m_actionManager(new ActionManager()),
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(RefPtr<ActionManager>::adopt(new ActionManager())),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
       m_keypadDispatcher(std::make_unique<KeypadDispatcher>()) {
     scheduleActionManager();
@@ -34,7 +34,7 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::scheduleActionManager() {
-    m_scheduler->scheduleUpdate(scheduleFn(&ActionManager::update), m_actionManager,
+    m_scheduler->scheduleUpdate(scheduleFn(&ActionManager::update), m_actionManager.get(),
                                 Scheduler::PRIORITY_SYSTEM, false);
 }
 
@@ -62,23 +62,20 @@ void Director::replaceScene(Scene* scene) {
         pushScene(scene);
         return;
     }
-    if (dynamic_cast<TransitionScene*>(m_runningScene)) {
-        assignRetained(m_afterTransition, scene);
+    if (dynamic_cast<TransitionScene*>(m_runningScene.get())) {
+        m_afterTransition = scene;
         return;
     }
-    scene->retain();
-    m_sceneStack.back()->release();
     m_sceneStack.back() = scene;
     m_sendCleanupToScene = true;
-    assignRetained(m_nextScene, scene);
+    m_nextScene = scene;
 }
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
-    scene->retain();
-    m_sceneStack.push_back(scene);
+    m_sceneStack.emplace_back(scene);
     m_sendCleanupToScene = false;
-    assignRetained(m_nextScene, scene);
+    m_nextScene = scene;
 }
 
 void Director::popScene() {
@@ -86,47 +83,40 @@ void Director::popScene() {
         end();
         return;
     }
-    m_sceneStack.back()->release();
     m_sceneStack.pop_back();
     m_sendCleanupToScene = true;
-    assignRetained(m_nextScene, m_sceneStack.back());
+    m_nextScene = m_sceneStack.back();
 }
 
 void Director::setNextScene() {
-    Scene* next = m_nextScene;
-    m_nextScene = nullptr;  // its reference moves to m_runningScene
-    bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
-    Scene* previous = m_runningScene;
+    RefPtr<Scene> next = std::move(m_nextScene);
+    Scene* entering = next.get();
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(entering) != nullptr;
+    // Still the running scene while it exits; let go of once the next one has entered.
+    RefPtr<Scene> previous = m_runningScene;
     // A transition keeps the outgoing scene running and takes it down when it ends.
     if (previous && !nextIsTransition) {
         previous->onExitTransitionDidStart();
         previous->onExit();
         if (m_sendCleanupToScene) previous->cleanup();
     }
-    m_runningScene = next;
-    next->onEnter();
-    next->onEnterTransitionDidFinish();
-    safeRelease(previous);
+    m_runningScene = std::move(next);
+    entering->onEnter();
+    entering->onEnterTransitionDidFinish();
 }
 
 void Director::finishTransition(TransitionScene* transition) {
-    if (transition != m_runningScene) return;
+    if (transition != m_runningScene.get()) return;
     Scene* in = transition->getInScene();
-    in->retain();
-    if (!m_sceneStack.empty() && m_sceneStack.back() == transition) {
-        in->retain();
-        m_sceneStack.back() = in;
-        transition->release();
-    }
-    m_runningScene = in;
-    // The transition is mid-callback: let it go at the end of the frame.
+    // The transition is mid-callback: the frame's pool keeps it to the end of the frame.
+    transition->retain();
     transition->autorelease();
+    if (!m_sceneStack.empty() && m_sceneStack.back() == transition) m_sceneStack.back() = in;
+    m_runningScene = in;
     in->onEnterTransitionDidFinish();
     if (m_afterTransition) {
-        Scene* after = m_afterTransition;
-        m_afterTransition = nullptr;
-        replaceScene(after);
-        after->release();
+        RefPtr<Scene> after = std::move(m_afterTransition);
+        replaceScene(after.get());
     }
 }
 
@@ -178,13 +168,9 @@ void Director::purge() {
         m_runningScene->onExit();
         m_runningScene->cleanup();
     }
-    safeRelease(m_runningScene);
-    m_runningScene = nullptr;
-    safeRelease(m_nextScene);
-    m_nextScene = nullptr;
-    safeRelease(m_afterTransition);
-    m_afterTransition = nullptr;
-    for (Scene* scene : m_sceneStack) scene->release();
+    m_runningScene.reset();
+    m_nextScene.reset();
+    m_afterTransition.reset();
     m_sceneStack.clear();
     AutoreleasePool::getInstance().drain();
     m_ended = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -30,8 +31,8 @@ class Director {
 public:
     static Director& getInstance();
 
-    Scheduler* getScheduler() const { return m_scheduler; }
-    ActionManager* getActionManager() const { return m_actionManager; }
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
     TouchDispatcher& getTouchDispatcher() const { return *m_touchDispatcher; }
     KeypadDispatcher& getKeypadDispatcher() const { return *m_keypadDispatcher; }
 
@@ -52,7 +53,7 @@ public:
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();  // ends the application when only one scene is left
-    Scene* getRunningScene() const { return m_runningScene; }
+    Scene* getRunningScene() const { return m_runningScene.get(); }
     bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
 
     // Time
@@ -88,17 +89,17 @@ private:
     void purge();
     void scheduleActionManager();
 
-    Scheduler* m_scheduler;
-    ActionManager* m_actionManager;
+    std::unique_ptr<Scheduler> m_scheduler;
+    RefPtr<ActionManager> m_actionManager;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
     std::unique_ptr<GLView> m_view;
     FrameDrawer* m_frameDrawer = nullptr;
 
-    std::vector<Scene*> m_sceneStack;    // retained
-    Scene* m_runningScene = nullptr;     // retained
-    Scene* m_nextScene = nullptr;        // retained
-    Scene* m_afterTransition = nullptr;  // retained: a replacement asked for during a transition
+    std::vector<RefPtr<Scene>> m_sceneStack;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    RefPtr<Scene> m_afterTransition;  // a replacement asked for during a transition
     bool m_sendCleanupToScene = true;
 
     bool m_paused = false;

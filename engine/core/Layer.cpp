@@ -5,13 +5,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new Layer(), [](Layer* layer) { return layer->init(); });
 }
 
 bool Layer::init() {

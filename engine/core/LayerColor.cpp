@@ -9,13 +9,7 @@
 namespace engine {
 
 LayerColor* LayerColor::create() {
-    auto* layer = new LayerColor();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new LayerColor(), [](LayerColor* layer) { return layer->init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
@@ -24,13 +18,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new LayerColor(),
+                        [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() {
@@ -67,13 +56,8 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
-    auto* layer = new LayerGradient();
-    if (!layer->initWithColors(start, end, vector)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new LayerGradient(),
+                        [&](LayerGradient* layer) { return layer->initWithColors(start, end, vector); });
 }
 
 bool LayerGradient::initWithColors(const Color4B& start, const Color4B& end, const Vec2& vector) {

@@ -23,13 +23,7 @@ bool drawsBefore(const Node* a, const Node* b) {
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleased(new Node(), [](Node* n) { return n->init(); });
 }
 
 Node::Node()
@@ -43,7 +37,7 @@ Node::~Node() {
         child->release();
     }
     m_children.clear();
-    safeRelease(m_userObject);
+    m_userObject.reset();
     m_actionManager->removeAllActionsFromTarget(this);
     m_scheduler->unscheduleAllForTarget(this);
 }
@@ -127,7 +121,7 @@ const Color3B& Node::getColor() const {
     return white;
 }
 
-void Node::setUserObject(Ref* object) { assignRetained(m_userObject, object); }
+void Node::setUserObject(Ref* object) { m_userObject = object; }
 
 // ---- hierarchy
 

@@ -6,7 +6,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -70,7 +70,7 @@ public:
     void setTag(int tag) { m_tag = tag; }
     void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
-    Ref* getUserObject() const { return m_userObject; }
+    Ref* getUserObject() const { return m_userObject.get(); }
     void setUserObject(Ref* object);  // retains the new object, releases the old
 
     // Hierarchy
@@ -166,7 +166,7 @@ protected:
     int m_zOrder = 0;
     int m_tag = INVALID_TAG;
     void* m_userData = nullptr;
-    Ref* m_userObject = nullptr;
+    RefPtr<Ref> m_userObject;
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
     unsigned m_orderOfArrival = 0;

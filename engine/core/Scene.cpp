@@ -5,13 +5,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleased(new Scene(), [](Scene* scene) { return scene->init(); });
 }
 
 bool Scene::init() {

@@ -8,16 +8,11 @@
 
 namespace engine {
 
-TransitionScene::~TransitionScene() {
-    safeRelease(m_inScene);
-    safeRelease(m_outScene);
-}
-
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!scene || !Scene::init()) return false;
     m_duration = std::max(0.0f, duration);
-    assignRetained(m_inScene, scene);
-    assignRetained(m_outScene, Director::getInstance().getRunningScene());
+    m_inScene = scene;
+    m_outScene = Director::getInstance().getRunningScene();
     return true;
 }
 
@@ -66,23 +61,17 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    Scene* shown = m_showInScene || !m_outScene ? m_inScene : m_outScene;
+    Scene* shown = m_showInScene || !m_outScene ? m_inScene.get() : m_outScene.get();
     shown->visit(renderer, parentToWorld);
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (!t->initWithDuration(duration, scene)) {
-        t->release();
-        return nullptr;
-    }
-    t->m_colorLayer = LayerColor::create(Color4B(color.r, color.g, color.b, 0));
-    t->m_colorLayer->retain();
-    t->autorelease();
-    return t;
+    return autoreleased(new TransitionFade(), [&](TransitionFade* t) {
+        if (!t->initWithDuration(duration, scene)) return false;
+        t->m_colorLayer = LayerColor::create(Color4B(color.r, color.g, color.b, 0));
+        return true;
+    });
 }
-
-TransitionFade::~TransitionFade() { safeRelease(m_colorLayer); }
 
 void TransitionFade::progress(float t) {
     m_showInScene = t >= 0.5f;

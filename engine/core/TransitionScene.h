@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -13,10 +14,8 @@ class LayerColor;
 /// dispatched meanwhile.
 class TransitionScene : public Scene {
 public:
-    ~TransitionScene() override;
-
-    Scene* getInScene() const { return m_inScene; }
-    Scene* getOutScene() const { return m_outScene; }
+    Scene* getInScene() const { return m_inScene.get(); }
+    Scene* getOutScene() const { return m_outScene.get(); }
     float getDuration() const { return m_duration; }
 
     void onEnter() override;
@@ -32,8 +31,8 @@ protected:
     virtual void progress(float t) = 0;
     void finish();
 
-    Scene* m_inScene = nullptr;   // retained
-    Scene* m_outScene = nullptr;  // retained
+    RefPtr<Scene> m_inScene;
+    RefPtr<Scene> m_outScene;
     float m_duration = 0;
     float m_elapsed = 0;
     bool m_showInScene = false;
@@ -45,16 +44,15 @@ protected:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::black());
-    ~TransitionFade() override;
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
-    LayerColor* getColorLayer() const { return m_colorLayer; }
+    LayerColor* getColorLayer() const { return m_colorLayer.get(); }
 
 protected:
     void progress(float t) override;
 
 private:
-    LayerColor* m_colorLayer = nullptr;  // retained, drawn over whichever scene is shown
+    RefPtr<LayerColor> m_colorLayer;  // drawn over whichever scene is shown
 };
 
 }  // namespace engine

@@ -53,8 +53,7 @@ Ref* parse(const char* data, size_t size, const std::string& name, Root expected
         log::error(TAG, "%s is not a property list: %s at byte %zu", name.c_str(), error.c_str(), errorAt);
         return nullptr;
     }
-    root->autorelease();
-    return root;
+    return autoreleased(root);
 }
 
 Ref* readFile(const std::string& file, Root expected) {

@@ -50,8 +50,7 @@ void TouchInput::begin(const std::vector<TouchPoint>& points) {
     for (size_t i = 0; i < points.size(); ++i) {
         const TouchPoint& p = points[i];
         if (listed(points, i, p.deviceId)) continue;
-        RefPtr<Touch> touch(new Touch);
-        touch->release();  // the RefPtr holds the only reference
+        auto touch = RefPtr<Touch>::adopt(new Touch);
         touch->setTouchInfo(freeId(), p.location, p.locationInView);
         m_active.push_back({p.deviceId, touch});
         began.push_back(touch.get());

@@ -10,9 +10,7 @@ namespace engine {
 
 Animate* Animate::create(Animation* animation) {
     if (!animation) return nullptr;
-    auto* action = new Animate(animation);
-    action->autorelease();
-    return action;
+    return autoreleased(new Animate(animation));
 }
 
 Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()), m_animation(animation) {}

@@ -4,11 +4,7 @@
 
 namespace engine {
 
-Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
-}
+Animation* Animation::create() { return autoreleased(new Animation()); }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {

@@ -146,13 +146,8 @@ bool parseFont(const std::string& text, LabelBMFont::Font& font, std::string& er
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile,
                                  TextHAlignment alignment) {
-    auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleased(new LabelBMFont(),
+                        [&](LabelBMFont* label) { return label->initWithString(text, fntFile, alignment); });
 }
 
 LabelBMFont::LabelBMFont() { m_anchorPoint = Vec2(0.5f, 0.5f); }

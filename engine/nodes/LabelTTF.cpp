@@ -147,13 +147,7 @@ std::string LabelTTF::resolveFontFile(const std::string& fontName) {
 // ---- creation
 
 LabelTTF* LabelTTF::create() {
-    auto* label = new LabelTTF();
-    if (!label->init()) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleased(new LabelTTF(), [](LabelTTF* l) { return l->init(); });
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -162,13 +156,9 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new LabelTTF();
-    if (!label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleased(new LabelTTF(), [&](LabelTTF* l) {
+        return l->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 LabelTTF::LabelTTF() {
@@ -372,11 +362,7 @@ void LabelTTF::updateTexture() {
     }
     RefPtr<Image> image = Image::make(width, height, pixels.data(), true);
     RefPtr<Texture2D> texture;
-    if (image) {
-        auto* made = new Texture2D();
-        texture = made;
-        made->release();  // the RefPtr holds the one reference
-    }
+    if (image) texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (!texture || !texture->initWithImage(image.get())) {
         setTexture(nullptr);
         setContentSize(Size(boxWidth, boxHeight));

@@ -8,13 +8,7 @@ namespace engine {
 Menu* Menu::create() { return createWithItems({}); }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithItems(items)) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleased(new Menu(), [&](Menu* menu) { return menu->initWithItems(items); });
 }
 
 bool Menu::init() { return initWithItems({}); }

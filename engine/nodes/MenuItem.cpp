@@ -5,13 +5,8 @@
 namespace engine {
 
 MenuItem* MenuItem::create(Ref* target, ObjectFn handler) {
-    auto* item = new MenuItem();
-    if (!item->initWithTarget(target, handler)) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleased(new MenuItem(),
+                        [&](MenuItem* item) { return item->initWithTarget(target, handler); });
 }
 
 MenuItem::MenuItem() { m_anchorPoint = Vec2(0.5f, 0.5f); }

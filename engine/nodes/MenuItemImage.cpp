@@ -12,13 +12,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Ref* target, ObjectFn handler) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithFiles(normalFile, selectedFile, disabledFile, target, handler)) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleased(new MenuItemImage(), [&](MenuItemImage* item) {
+        return item->initWithFiles(normalFile, selectedFile, disabledFile, target, handler);
+    });
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,

@@ -57,23 +57,13 @@ inline uint8_t toByte(float v) {
 // ---- creation
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithFile(plistFile)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleased(new ParticleSystem(),
+                        [&](ParticleSystem* system) { return system->initWithFile(plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config, texture)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleased(new ParticleSystem(),
+                        [&](ParticleSystem* system) { return system->initWithConfig(config, texture); });
 }
 
 ParticleSystem::ParticleSystem() {

@@ -12,20 +12,14 @@ const char* TAG = "RenderTexture";
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (!rt->initWithWidthAndHeight(width, height)) {
-        rt->release();
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return autoreleased(new RenderTexture(),
+                        [&](RenderTexture* rt) { return rt->initWithWidthAndHeight(width, height); });
 }
 
 RenderTexture::~RenderTexture() {
     while (isOpen()) end();
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_depthStencil) glDeleteRenderbuffers(1, &m_depthStencil);
-    safeRelease(m_sprite);
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, bool clearNow) {
@@ -35,8 +29,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool clearNow)
         log::warn(TAG, "cannot make a render texture of %d x %d", width, height);
         return false;
     }
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (!texture->initWithData(nullptr, width, height, true)) return false;
 
     Renderer::getInstance().flush();
@@ -58,7 +51,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, bool clearNow)
     if (!sprite) return false;
     sprite->setScaleY(-1);
     sprite->setPosition(Vec2(width / 2.0f, height / 2.0f));
-    assignRetained(m_sprite, sprite);
+    m_sprite = sprite;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     if (clearNow) clear(0, 0, 0, 0);  // a new texture's content is undefined until written
@@ -133,13 +126,7 @@ RefPtr<Image> RenderTexture::readImage(bool upright) {
     return image;
 }
 
-Image* RenderTexture::newImage(bool upright) {
-    RefPtr<Image> image = readImage(upright);
-    if (!image) return nullptr;
-    image->retain();
-    image->autorelease();
-    return image.get();
-}
+Image* RenderTexture::newImage(bool upright) { return autoreleased(readImage(upright)); }
 
 bool RenderTexture::saveToFile(const std::string& path, bool asRGB) {
     RefPtr<Image> image = readImage(true);

@@ -55,7 +55,7 @@ public:
     void notifyContentChanged() {}
 
     Texture2D* getTexture() const { return m_texture.get(); }
-    Sprite* getSprite() const { return m_sprite; }
+    Sprite* getSprite() const { return m_sprite.get(); }
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
 
@@ -74,7 +74,7 @@ private:
     unsigned m_framebuffer = 0;
     unsigned m_depthStencil = 0;
     RefPtr<Texture2D> m_texture;
-    Sprite* m_sprite = nullptr;  // retained
+    RefPtr<Sprite> m_sprite;
     std::vector<Saved> m_saved;
     bool m_upsideDown = false;
 };

@@ -10,17 +10,6 @@
 namespace engine {
 namespace {
 
-template <class Init>
-Sprite* make(Init init) {
-    auto* sprite = new Sprite();
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 Rect wholeTexture(const Texture2D* texture) {
     return texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
 }
@@ -28,25 +17,25 @@ Rect wholeTexture(const Texture2D* texture) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return make([](Sprite* s) { return s->init(); });
+    return autoreleased(new Sprite(), [](Sprite* s) { return s->init(); });
 }
 Sprite* Sprite::create(const std::string& file) {
-    return make([&](Sprite* s) { return s->initWithFile(file); });
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make([&](Sprite* s) { return s->initWithTexture(texture); });
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return make([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return make([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return autoreleased(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 Sprite::Sprite() { m_anchorPoint = Vec2(0.5f, 0.5f); }

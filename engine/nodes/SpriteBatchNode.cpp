@@ -13,13 +13,8 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& file, size_t capacit
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t capacity) {
-    auto* batch = new SpriteBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        batch->release();
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return autoreleased(new SpriteBatchNode(),
+                        [&](SpriteBatchNode* batch) { return batch->initWithTexture(texture, capacity); });
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {

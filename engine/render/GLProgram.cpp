@@ -54,19 +54,13 @@ void main() {
 )";
 
 GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
-    auto* program = new GLProgram();
-    if (!program->initWithSources(vertexSource, fragmentSource)) {
-        program->release();
-        return nullptr;
-    }
-    program->addStandardAttributes();
-    if (!program->link()) {
-        program->release();
-        return nullptr;
-    }
-    program->updateUniforms();
-    program->autorelease();
-    return program;
+    return autoreleased(new GLProgram(), [&](GLProgram* program) {
+        if (!program->initWithSources(vertexSource, fragmentSource)) return false;
+        program->addStandardAttributes();
+        if (!program->link()) return false;
+        program->updateUniforms();
+        return true;
+    });
 }
 
 GLProgram::~GLProgram() {

@@ -117,8 +117,7 @@ RefPtr<Image> Image::allocate(int width, int height, bool premultiplied) {
         log::warn(TAG, "refusing an image of %d x %d", width, height);
         return nullptr;
     }
-    RefPtr<Image> image(new Image());
-    image->release();  // the RefPtr holds the only reference
+    auto image = RefPtr<Image>::adopt(new Image());
     image->m_width = width;
     image->m_height = height;
     image->m_premultiplied = premultiplied;
@@ -138,11 +137,7 @@ RefPtr<Image> Image::make(int width, int height, const uint8_t* pixels, bool pre
 }
 
 Image* Image::createWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied) {
-    RefPtr<Image> image = make(width, height, pixels, premultiplied);
-    if (!image) return nullptr;
-    image->retain();
-    image->autorelease();
-    return image.get();
+    return autoreleased(make(width, height, pixels, premultiplied));
 }
 
 RefPtr<Image> Image::load(const std::string& path, std::string* whyNot) {
@@ -218,20 +213,10 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
     return nullptr;
 }
 
-Image* Image::createFromFile(const std::string& path) {
-    RefPtr<Image> image = load(path);
-    if (!image) return nullptr;
-    image->retain();
-    image->autorelease();
-    return image.get();
-}
+Image* Image::createFromFile(const std::string& path) { return autoreleased(load(path)); }
 
 Image* Image::createFromMemory(const uint8_t* data, size_t size, const std::string& nameForLog) {
-    RefPtr<Image> image = decode(data, size, nameForLog);
-    if (!image) return nullptr;
-    image->retain();
-    image->autorelease();
-    return image.get();
+    return autoreleased(decode(data, size, nameForLog));
 }
 
 Color4B Image::getPixel(int x, int y) const {

@@ -30,13 +30,7 @@ const uint8_t* premultipliedPixels(const Image* image, std::vector<uint8_t>& scr
 }  // namespace
 
 Texture2D* Texture2D::createWithImage(Image* image) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
-        texture->release();
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return autoreleased(new Texture2D(), [&](Texture2D* texture) { return texture->initWithImage(image); });
 }
 
 Texture2D::~Texture2D() { stateCache().deleteTexture(m_name); }

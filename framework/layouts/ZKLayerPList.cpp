@@ -7,13 +7,9 @@
 using namespace engine;
 
 ZKLayerPList* ZKLayerPList::create(const char* file, bool lazy) {
-    auto* layer = new ZKLayerPList();
-    if (!layer->init() || !layer->initFromPListFile(file, lazy)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new ZKLayerPList(), [&](ZKLayerPList* layer) {
+        return layer->init() && layer->initFromPListFile(file, lazy);
+    });
 }
 
 bool ZKLayerPList::initFromPListFile(const char* file, bool lazy) {

@@ -7,13 +7,9 @@
 using namespace engine;
 
 ZKSpritePList* ZKSpritePList::create(const char* file, bool lazy) {
-    auto* sprite = new ZKSpritePList();
-    if (!sprite->init() || !sprite->initFromPListFile(file, lazy)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleased(new ZKSpritePList(), [&](ZKSpritePList* sprite) {
+        return sprite->init() && sprite->initFromPListFile(file, lazy);
+    });
 }
 
 bool ZKSpritePList::initFromPListFile(const char* file, bool lazy) {

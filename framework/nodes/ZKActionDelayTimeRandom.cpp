@@ -7,9 +7,7 @@
 
 ZKActionDelayTimeRandom* ZKActionDelayTimeRandom::create(float min, float max) {
     if (max < min) std::swap(min, max);
-    auto* action = new ZKActionDelayTimeRandom(min, max);
-    action->autorelease();
-    return action;
+    return autoreleased(new ZKActionDelayTimeRandom(min, max));
 }
 
 ZKActionDelayTimeRandom::ZKActionDelayTimeRandom(float min, float max)

@@ -1,10 +1,6 @@
 #include "framework/nodes/ZKActionHide.h"
 
-ZKActionHide* ZKActionHide::create(engine::Node* node) {
-    auto* action = new ZKActionHide(node);
-    action->autorelease();
-    return action;
-}
+ZKActionHide* ZKActionHide::create(engine::Node* node) { return autoreleased(new ZKActionHide(node)); }
 
 void ZKActionHide::update(float) {
     if (m_node) m_node->setVisible(false);

@@ -2,11 +2,7 @@
 
 #include "engine/core/Node.h"
 
-ZKActionRemove* ZKActionRemove::create() {
-    auto* action = new ZKActionRemove();
-    action->autorelease();
-    return action;
-}
+ZKActionRemove* ZKActionRemove::create() { return autoreleased(new ZKActionRemove()); }
 
 ZKActionRemove* ZKActionRemove::copy() const { return create(); }
 

@@ -3,9 +3,7 @@
 #include "framework/nodes/ZKBase.h"
 
 ZKActionSetEnabled* ZKActionSetEnabled::create(bool enabled, bool recursive) {
-    auto* action = new ZKActionSetEnabled(enabled, recursive);
-    action->autorelease();
-    return action;
+    return autoreleased(new ZKActionSetEnabled(enabled, recursive));
 }
 
 void ZKActionSetEnabled::update(float) {

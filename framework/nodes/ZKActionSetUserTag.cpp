@@ -3,9 +3,7 @@
 #include "framework/nodes/ZKBase.h"
 
 ZKActionSetUserTag* ZKActionSetUserTag::create(float tag) {
-    auto* action = new ZKActionSetUserTag(tag);
-    action->autorelease();
-    return action;
+    return autoreleased(new ZKActionSetUserTag(tag));
 }
 
 void ZKActionSetUserTag::update(float) {

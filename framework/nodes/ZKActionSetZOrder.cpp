@@ -3,9 +3,7 @@
 #include "engine/core/Node.h"
 
 ZKActionSetZOrder* ZKActionSetZOrder::create(int zOrder) {
-    auto* action = new ZKActionSetZOrder(zOrder);
-    action->autorelease();
-    return action;
+    return autoreleased(new ZKActionSetZOrder(zOrder));
 }
 
 void ZKActionSetZOrder::update(float) {

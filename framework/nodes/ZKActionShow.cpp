@@ -1,10 +1,6 @@
 #include "framework/nodes/ZKActionShow.h"
 
-ZKActionShow* ZKActionShow::create(engine::Node* node) {
-    auto* action = new ZKActionShow(node);
-    action->autorelease();
-    return action;
-}
+ZKActionShow* ZKActionShow::create(engine::Node* node) { return autoreleased(new ZKActionShow(node)); }
 
 void ZKActionShow::update(float) {
     if (m_node) m_node->setVisible(true);

@@ -3,9 +3,7 @@
 #include "framework/utils/ZKUtils.h"
 
 ZKActionStopEffect* ZKActionStopEffect::create(unsigned int soundId) {
-    auto* action = new ZKActionStopEffect(soundId);
-    action->autorelease();
-    return action;
+    return autoreleased(new ZKActionStopEffect(soundId));
 }
 
 void ZKActionStopEffect::update(float) { ZKUtils::stopEffect(m_soundId); }

@@ -24,13 +24,7 @@ void stopEverything(Node* node) {
 }  // namespace
 
 ZKLayer* ZKLayer::create() {
-    auto* layer = new ZKLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleased(new ZKLayer(), [](ZKLayer* layer) { return layer->init(); });
 }
 
 bool ZKLayer::init() { return Layer::init(); }

@@ -13,37 +13,24 @@
 
 using namespace engine;
 
-namespace {
-template <class Init>
-ZKSprite* make(Init init) {
-    auto* sprite = new ZKSprite();
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-}  // namespace
-
 ZKSprite* ZKSprite::create() {
-    return make([](ZKSprite* s) { return s->init(); });
+    return autoreleased(new ZKSprite(), [](ZKSprite* s) { return s->init(); });
 }
 
 ZKSprite* ZKSprite::create(const char* file) {
     if (!file) return nullptr;
-    return make([file](ZKSprite* s) { return s->initWithFile(file); });
+    return autoreleased(new ZKSprite(), [file](ZKSprite* s) { return s->initWithFile(file); });
 }
 
 ZKSprite* ZKSprite::spriteWithFile(const char* file) { return create(file); }
 
 ZKSprite* ZKSprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make([frame](ZKSprite* s) { return s->initWithSpriteFrame(frame); });
+    return autoreleased(new ZKSprite(), [frame](ZKSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 ZKSprite* ZKSprite::createWithSpriteFrameName(const char* name) {
     if (!name) return nullptr;
-    return make([name](ZKSprite* s) { return s->initWithSpriteFrameName(name); });
+    return autoreleased(new ZKSprite(), [name](ZKSprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 ZKSprite* ZKSprite::createWithSpriteFrame() {
@@ -53,7 +40,7 @@ ZKSprite* ZKSprite::createWithSpriteFrame() {
 }
 
 ZKSprite* ZKSprite::spriteWithoutLoad(const char* file) {
-    return make([file](ZKSprite* s) {
+    return autoreleased(new ZKSprite(), [file](ZKSprite* s) {
         s->loadLazySpriteTexture();
         if (file) s->m_spriteFileName = file;
         return true;
