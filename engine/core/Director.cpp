@@ -156,7 +156,7 @@ void Director::mainLoop() {
     TextureCache::getInstance().dispatchCompletions();
     if (!m_paused) m_scheduler->update(m_deltaTime);
     if (m_nextScene) setNextScene();
-    if (m_frameDrawer && m_runningScene) m_frameDrawer->drawFrame(m_runningScene);
+    if (m_frameDrawer && m_runningScene) m_frameDrawer->drawFrame(m_runningScene.get());
     ++m_totalFrames;
     AutoreleasePool::getInstance().drain();
 }

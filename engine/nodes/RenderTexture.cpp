@@ -16,6 +16,8 @@ RenderTexture* RenderTexture::create(int width, int height) {
                         [&](RenderTexture* rt) { return rt->initWithWidthAndHeight(width, height); });
 }
 
+RenderTexture::RenderTexture() = default;
+
 RenderTexture::~RenderTexture() {
     while (isOpen()) end();
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);

@@ -26,6 +26,7 @@ public:
     /// Without `clearNow` the content is undefined until the caller's first `beginWithClear`: a clear
     /// made while the texture is open for drawing is done in the same pass as the drawing.
     bool initWithWidthAndHeight(int width, int height, bool clearNow = true);
+    RenderTexture();
     ~RenderTexture() override;
 
     void begin();

@@ -123,8 +123,7 @@ Texture2D* ZKUtils::captureScreen(Node* node, const Rect& rect, bool toDevicePix
     int height = zkutils::truncate(area.size.height * sy);
     // Not autoreleased: its framebuffer and depth buffer go as soon as the photo is taken, and its
     // texture, kept as the photo's, is then held by the cache alone.
-    RefPtr<RenderTexture> target(new RenderTexture());
-    target->release();
+    auto target = RefPtr<RenderTexture>::adopt(new RenderTexture());
     if (width <= 0 || height <= 0 || !target->initWithWidthAndHeight(width, height, false)) target = nullptr;
     if (!target) {
         log::warn(TAG, "captureScreen: no picture of %d x %d can be made; the last screenshot stays", width,
