@@ -43,9 +43,8 @@ SessionTimer::~SessionTimer() { cancel(); }
 void SessionTimer::sessionStart() { scheduleOnce(this, scheduleFn(&SessionTimer::onSessionStartTimer)); }
 
 void SessionTimer::sessionResume() {
-    auto* request = new ResumeRequest(this);
-    m_resumes.emplace_back(request);
-    request->release();  // the list holds it
+    m_resumes.push_back(RefPtr<ResumeRequest>::adopt(new ResumeRequest(this)));
+    ResumeRequest* request = m_resumes.back().get();
     scheduleOnce(request, scheduleFn(&ResumeRequest::onTimer));
 }
 

@@ -1,9 +1,10 @@
 #include "engine/input/KeypadDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -14,8 +15,7 @@ const char* const TAG = "KeypadDispatcher";
 KeypadDispatcher::~KeypadDispatcher() {
     removeAll();
     std::vector<Op> pending;
-    pending.swap(m_pending);
-    for (const Op& op : pending) safeRelease(op.ref);
+    pending.swap(m_pending);  // emptied before the releases, which may call back in
 }
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
@@ -28,7 +28,6 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
         log::error(TAG, "addDelegate: delegate %p is not reference-counted, ignored", (void*)delegate);
         return;
     }
-    ref->retain();
     if (m_dispatchDepth > 0) {
         m_pending.push_back({OpType::Add, delegate, ref});
         return;
@@ -81,11 +80,11 @@ void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)()) {
     }
     if (--m_dispatchDepth > 0) return;
     while (!m_pending.empty()) {
-        Op op = m_pending.front();
+        Op op = std::move(m_pending.front());
         m_pending.erase(m_pending.begin());
         switch (op.type) {
             case OpType::Add:
-                add(op.delegate, op.ref);
+                add(op.delegate, std::move(op.ref));
                 break;
             case OpType::Remove:
                 remove(op.delegate);
@@ -97,27 +96,23 @@ void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)()) {
     }
 }
 
-void KeypadDispatcher::add(KeypadDelegate* delegate, Ref* ref) {
-    if (contains(delegate)) {
-        ref->release();  // the registration already holds its own reference
-        return;
-    }
-    m_delegates.push_back({delegate, ref, false});
+void KeypadDispatcher::add(KeypadDelegate* delegate, RefPtr<Ref> ref) {
+    if (contains(delegate)) return;  // the registration already holds its own reference
+    m_delegates.push_back({delegate, std::move(ref), false});
 }
 
 void KeypadDispatcher::remove(KeypadDelegate* delegate) {
     auto it = std::find_if(m_delegates.begin(), m_delegates.end(),
                            [delegate](const Entry& e) { return e.delegate == delegate; });
     if (it == m_delegates.end()) return;
-    Ref* ref = it->ref;
+    // Released after the erase: the delegate's destructor may call back in.
+    RefPtr<Ref> ref = std::move(it->ref);
     m_delegates.erase(it);
-    ref->release();  // after the erase: the delegate's destructor may call back in
 }
 
 void KeypadDispatcher::removeAll() {
     std::vector<Entry> entries;
-    entries.swap(m_delegates);
-    for (const Entry& e : entries) e.ref->release();
+    entries.swap(m_delegates);  // emptied before the releases, which may call back in
 }
 
 bool KeypadDispatcher::contains(KeypadDelegate* delegate) const {

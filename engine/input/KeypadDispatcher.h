@@ -2,11 +2,10 @@
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/input/KeypadDelegate.h"
 
 namespace engine {
-
-class Ref;
 
 /// Hands the back and menu keys to every registered delegate, in registration order. Used on the
 /// GL thread only. Delegates are retained while registered; additions and removals asked for
@@ -31,18 +30,18 @@ public:
 private:
     struct Entry {
         KeypadDelegate* delegate;
-        Ref* ref;  // retained while the entry exists
+        RefPtr<Ref> ref;
         bool removed;
     };
     enum class OpType { Add, Remove, RemoveAll };
     struct Op {
         OpType type;
         KeypadDelegate* delegate;
-        Ref* ref;  // retained by a pending addition
+        RefPtr<Ref> ref;  // null but for an addition
     };
 
     void dispatch(void (KeypadDelegate::*key)());
-    void add(KeypadDelegate* delegate, Ref* ref);
+    void add(KeypadDelegate* delegate, RefPtr<Ref> ref);
     void remove(KeypadDelegate* delegate);
     void removeAll();
     bool contains(KeypadDelegate* delegate) const;

@@ -1,6 +1,7 @@
 #include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -24,14 +25,12 @@ Ref* refOf(TouchDelegate* delegate, const char* operation) {
 TouchDispatcher::~TouchDispatcher() {
     removeAll();
     std::vector<Op> pending;
-    pending.swap(m_pending);
-    for (const Op& op : pending) safeRelease(op.ref);
+    pending.swap(m_pending);  // emptied before the releases, which may call back in
 }
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
     Ref* ref = refOf(delegate, "addTargetedDelegate");
     if (!ref) return;
-    ref->retain();
     if (m_dispatchDepth > 0) {
         m_pending.push_back({OpType::AddTargeted, delegate, ref, priority, swallowsTouches});
         return;
@@ -42,7 +41,6 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
 void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority) {
     Ref* ref = refOf(delegate, "addStandardDelegate");
     if (!ref) return;
-    ref->retain();
     if (m_dispatchDepth > 0) {
         m_pending.push_back({OpType::AddStandard, delegate, ref, priority, false});
         return;
@@ -241,14 +239,14 @@ void TouchDispatcher::finishDispatch() {
     if (m_dispatchDepth > 0) return;
     // Ops run one by one: releasing a delegate may run code that registers or removes others.
     while (!m_pending.empty()) {
-        Op op = m_pending.front();
+        Op op = std::move(m_pending.front());
         m_pending.erase(m_pending.begin());
         switch (op.type) {
             case OpType::AddTargeted:
-                add(Kind::Targeted, op.delegate, op.ref, op.priority, op.swallows);
+                add(Kind::Targeted, op.delegate, std::move(op.ref), op.priority, op.swallows);
                 break;
             case OpType::AddStandard:
-                add(Kind::Standard, op.delegate, op.ref, op.priority, false);
+                add(Kind::Standard, op.delegate, std::move(op.ref), op.priority, false);
                 break;
             case OpType::Remove:
                 remove(op.delegate);
@@ -263,17 +261,16 @@ void TouchDispatcher::finishDispatch() {
     }
 }
 
-void TouchDispatcher::add(Kind kind, TouchDelegate* delegate, Ref* ref, int priority, bool swallows) {
+void TouchDispatcher::add(Kind kind, TouchDelegate* delegate, RefPtr<Ref> ref, int priority, bool swallows) {
     std::vector<Handler>& list = handlers(kind);
-    if (contains(list, delegate)) {
-        ref->release();  // the registration already holds its own reference
-        return;
-    }
-    insertSorted(list, Handler{delegate, ref, priority, m_nextOrder++, swallows, false, {}});
+    if (contains(list, delegate)) return;  // the registration already holds its own reference
+    insertSorted(list, Handler{delegate, std::move(ref), priority, m_nextOrder++, swallows, false, {}});
 }
 
 void TouchDispatcher::remove(TouchDelegate* delegate) {
-    std::vector<Ref*> released;
+    // Released only at the end: the last release may destroy the delegate, whose destructor may
+    // call back in.
+    std::vector<RefPtr<Ref>> released;
     for (std::vector<Handler>* list : {&m_targeted, &m_standard}) {
         auto it = std::remove_if(list->begin(), list->end(), [&](const Handler& h) {
             if (h.delegate != delegate) return false;
@@ -282,16 +279,15 @@ void TouchDispatcher::remove(TouchDelegate* delegate) {
         });
         list->erase(it, list->end());
     }
-    // Only now: the last release may destroy the delegate, whose destructor may call back in.
-    for (Ref* ref : released) ref->release();
 }
 
 void TouchDispatcher::removeAll() {
     std::vector<Handler> targeted, standard;
+    // Emptied before the releases, which may call back in.
     targeted.swap(m_targeted);
     standard.swap(m_standard);
-    for (const Handler& h : targeted) h.ref->release();
-    for (const Handler& h : standard) h.ref->release();
+    targeted.clear();
+    standard.clear();
 }
 
 void TouchDispatcher::changePriority(int priority, TouchDelegate* delegate, bool warnIfUnknown) {

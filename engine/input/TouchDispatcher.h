@@ -61,7 +61,7 @@ private:
     enum class Kind { Targeted, Standard };
     struct Handler {
         TouchDelegate* delegate;
-        Ref* ref;  // retained while the handler exists
+        RefPtr<Ref> ref;
         int priority;
         uint64_t order;
         bool swallows;
@@ -72,7 +72,7 @@ private:
     struct Op {
         OpType type;
         TouchDelegate* delegate;
-        Ref* ref;  // retained by a pending addition
+        RefPtr<Ref> ref;  // null but for an addition
         int priority;
         bool swallows;
     };
@@ -86,7 +86,7 @@ private:
     bool isSwallowed(const Touch* touch) const;
     void finishDispatch();
 
-    void add(Kind kind, TouchDelegate* delegate, Ref* ref, int priority, bool swallows);
+    void add(Kind kind, TouchDelegate* delegate, RefPtr<Ref> ref, int priority, bool swallows);
     void remove(TouchDelegate* delegate);
     void removeAll();
     void changePriority(int priority, TouchDelegate* delegate, bool warnIfUnknown);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 NotificationCenter& NotificationCenter::getInstance() {
@@ -43,11 +45,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
             receivers.push_back(observer);
     for (const auto& observer : receivers) {
         if (observer->removed) continue;
-        Ref* target = observer->target;
         // Held for the call so that a target letting go of itself inside its handler survives it.
-        target->retain();
-        (target->*(observer->selector))(object);
-        target->release();
+        RefPtr<Ref> target = observer->target;
+        (target.get()->*(observer->selector))(object);
     }
 }
 
