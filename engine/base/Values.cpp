@@ -16,21 +16,13 @@ void Array::operator delete(void* block, size_t size) { BlockCache<Array>::relea
 void* Dictionary::operator new(size_t size) { return BlockCache<Dictionary>::allocate(size); }
 void Dictionary::operator delete(void* block, size_t size) { BlockCache<Dictionary>::release(block, size); }
 
-String* String::create(std::string text) {
-    auto* s = new String(std::move(text));
-    s->autorelease();
-    return s;
-}
+String* String::create(std::string text) { return autoreleased(new String(std::move(text))); }
 
 int String::intValue() const { return std::atoi(m_text.c_str()); }
 float String::floatValue() const { return static_cast<float>(std::atof(m_text.c_str())); }
 bool String::boolValue() const { return !(m_text.empty() || m_text == "0" || m_text == "false"); }
 
-Array* Array::create() {
-    auto* a = new Array();
-    a->autorelease();
-    return a;
-}
+Array* Array::create() { return autoreleased(new Array()); }
 
 Array::~Array() { removeAllObjects(); }
 
@@ -75,11 +67,7 @@ void Array::sort(const std::function<bool(Ref*, Ref*)>& less) {
     std::stable_sort(m_items.begin(), m_items.end(), less);
 }
 
-Dictionary* Dictionary::create() {
-    auto* d = new Dictionary();
-    d->autorelease();
-    return d;
-}
+Dictionary* Dictionary::create() { return autoreleased(new Dictionary()); }
 
 Dictionary::~Dictionary() {
     for (auto& entry : m_entries) entry.second->release();
