@@ -58,6 +58,42 @@ TEST(RefPtr, RetainsAndReleases) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST(Ref, FactoryHelperDestroysWhatFailsToInitAndHandsTheRestToThePool) {
+    for (bool initSucceeds : {false, true}) {
+        int deaths = 0;
+        size_t pooled = AutoreleasePool::getInstance().size();
+        Tracked* made = autoreleased(new Tracked(&deaths), [&](Tracked*) { return initSucceeds; });
+        if (!initSucceeds) {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_EQ(deaths, 1);
+            EXPECT_EQ(AutoreleasePool::getInstance().size(), pooled);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(made->getReferenceCount(), 1u);
+        EXPECT_TRUE(AutoreleasePool::getInstance().contains(made));
+        AutoreleasePool::getInstance().drain();
+        EXPECT_EQ(deaths, 1);
+    }
+}
+
+TEST(RefPtr, AdoptTakesTheFirstReferenceAndAutoreleasedOutlivesThePointer) {
+    int deaths = 0;
+    Tracked* handedOut = nullptr;
+    {
+        auto adopted = RefPtr<Tracked>::adopt(new Tracked(&deaths));
+        EXPECT_EQ(adopted->getReferenceCount(), 1u);
+        handedOut = autoreleased(adopted);
+        EXPECT_EQ(handedOut, adopted.get());
+        EXPECT_EQ(handedOut->getReferenceCount(), 2u);
+    }
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(autoreleased(RefPtr<Tracked>()), nullptr);
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(WeakRef, ReadsNullFromTheStartOfItsObjectsDestructionWithoutKeepingItAlive) {
     struct Watched : Tracked {
         Watched(int* deaths, Ref** seen) : Tracked(deaths), m_seen(seen) {}
