@@ -7,19 +7,11 @@
 
 namespace engine {
 namespace {
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> kept;
+std::vector<RefPtr<FiniteTimeAction>> keepAll(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<RefPtr<FiniteTimeAction>> kept;
     for (FiniteTimeAction* a : actions)
-        if (a) {
-            a->retain();
-            kept.push_back(a);
-        }
+        if (a) kept.emplace_back(a);
     return kept;
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) a->release();
-    actions.clear();
 }
 }  // namespace
 
@@ -30,23 +22,19 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Sequence(actions);
-    s->autorelease();
-    return s;
+    return autoreleased(new Sequence(actions));
 }
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(0), m_actions(retainAll(actions)) {
+    : ActionInterval(0), m_actions(keepAll(actions)) {
     m_composite = true;
 }
-
-Sequence::~Sequence() { releaseAll(m_actions); }
 
 float Sequence::getDuration() const {
     // Summed in the order the children run, as their start times are, so that the sequence's
     // length and its last child's end agree to the last bit.
     float duration = 0;
-    for (FiniteTimeAction* a : m_actions) duration += a->getDuration();
+    for (const auto& a : m_actions) duration += a->getDuration();
     return duration;
 }
 
@@ -70,7 +58,7 @@ void Sequence::update(float t) {
 bool Sequence::advanceChildren(float elapsed) {
     Node* target = m_target;
     while (m_target && m_current < m_actions.size()) {
-        FiniteTimeAction* child = m_actions[m_current];
+        FiniteTimeAction* child = m_actions[m_current].get();
         if (!m_currentStarted) {
             m_currentStarted = true;
             child->startWithTarget(target);
@@ -93,28 +81,23 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Spawn(actions);
-    s->autorelease();
-    return s;
+    return autoreleased(new Spawn(actions));
 }
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(0), m_actions(retainAll(actions)) {
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(keepAll(actions)) {
     m_composite = true;
 }
 
-Spawn::~Spawn() { releaseAll(m_actions); }
-
 float Spawn::getDuration() const {
     float duration = 0;
-    for (FiniteTimeAction* a : m_actions) duration = std::max(duration, a->getDuration());
+    for (const auto& a : m_actions) duration = std::max(duration, a->getDuration());
     return duration;
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
-    for (FiniteTimeAction* a : m_actions) a->startWithTarget(target);
+    for (const auto& a : m_actions) a->startWithTarget(target);
 }
 
 void Spawn::stop() {
@@ -131,7 +114,7 @@ bool Spawn::advanceChildren(float elapsed) {
     bool allEnded = true;
     for (size_t i = 0; i < m_actions.size() && m_target; ++i) {
         if (m_finished[i]) continue;
-        FiniteTimeAction* a = m_actions[i];
+        FiniteTimeAction* a = m_actions[i].get();
         if (!a->advance(elapsed)) {
             allEnded = false;
             continue;
@@ -146,17 +129,12 @@ bool Spawn::advanceChildren(float elapsed) {
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     if (!action) return nullptr;
-    auto* r = new RepeatForever(action);
-    r->autorelease();
-    return r;
+    return autoreleased(new RepeatForever(action));
 }
 
 RepeatForever::RepeatForever(FiniteTimeAction* action) : ActionInterval(0), m_inner(action) {
-    m_inner->retain();
     m_composite = true;
 }
-
-RepeatForever::~RepeatForever() { m_inner->release(); }
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

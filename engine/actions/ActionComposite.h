@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ public:
     /// Null entries are skipped.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
 
     float getDuration() const override;
     void startWithTarget(Node* target) override;
@@ -32,7 +32,7 @@ protected:
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
 
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     size_t m_current = 0;
     bool m_currentStarted = false;
     float m_currentStart = 0;
@@ -44,7 +44,6 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
 
     float getDuration() const override;
     void startWithTarget(Node* target) override;
@@ -57,7 +56,7 @@ protected:
 
 private:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<bool> m_finished;
 };
 
@@ -65,12 +64,11 @@ private:
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(FiniteTimeAction* action);
-    ~RepeatForever() override;
 
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;  // never done
-    FiniteTimeAction* getInnerAction() const { return m_inner; }
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
 protected:
     bool advanceChildren(float elapsed) override;  // as the child of a composite
@@ -79,7 +77,7 @@ private:
     explicit RepeatForever(FiniteTimeAction* action);
     void run(float dt);
     [[gnu::noinline]] void restartInner(float dt);  // the inner action reached its end
-    FiniteTimeAction* m_inner;                      // retained
+    RefPtr<FiniteTimeAction> m_inner;
     float m_innerElapsed = 0;
 };
 

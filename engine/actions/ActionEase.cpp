@@ -3,17 +3,11 @@
 namespace engine {
 
 ActionEase::ActionEase(ActionInterval* inner, Tween kind)
-    : ActionInterval(inner->getDuration()), m_inner(inner), m_kind(kind) {
-    m_inner->retain();
-}
-
-ActionEase::~ActionEase() { m_inner->release(); }
+    : ActionInterval(inner->getDuration()), m_inner(inner), m_kind(kind) {}
 
 ActionEase* ActionEase::create(ActionInterval* inner, Tween kind) {
     if (!inner) return nullptr;
-    auto* a = new ActionEase(inner, kind);
-    a->autorelease();
-    return a;
+    return autoreleased(new ActionEase(inner, kind));
 }
 
 ActionEase* ActionEase::createBezier(ActionInterval* inner, float p0, float p1, float p2, float p3) {

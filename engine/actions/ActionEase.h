@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Tween.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace engine {
@@ -12,17 +13,16 @@ public:
     /// The 1-D cubic Bézier ease over four control values.
     static ActionEase* createBezier(ActionInterval* inner, float p0, float p1, float p2, float p3);
     static ActionEase* createElastic(ActionInterval* inner, Tween kind, float period);
-    ~ActionEase() override;
 
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
     Tween getTween() const { return m_kind; }
 
 private:
     ActionEase(ActionInterval* inner, Tween kind);
-    ActionInterval* m_inner;  // retained
+    RefPtr<ActionInterval> m_inner;
     Tween m_kind;
     float m_params[4] = {0, 0, 0, 0};
 };

@@ -4,76 +4,56 @@
 
 namespace engine {
 
-Show* Show::create() {
-    auto* a = new Show();
-    a->autorelease();
-    return a;
-}
+Show* Show::create() { return autoreleased(new Show()); }
 
 void Show::update(float) {
     if (m_target) m_target->setVisible(true);
 }
 
-Hide* Hide::create() {
-    auto* a = new Hide();
-    a->autorelease();
-    return a;
-}
+Hide* Hide::create() { return autoreleased(new Hide()); }
 
 void Hide::update(float) {
     if (m_target) m_target->setVisible(false);
 }
 
-Place* Place::create(const Vec2& position) {
-    auto* a = new Place(position);
-    a->autorelease();
-    return a;
-}
+Place* Place::create(const Vec2& position) { return autoreleased(new Place(position)); }
 
 void Place::update(float) {
     if (m_target) m_target->setPosition(m_position);
 }
 
-CallFunc::CallFunc(Ref* target) : m_callTarget(target) { safeRetain(m_callTarget); }
-
-CallFunc::~CallFunc() { safeRelease(m_callTarget); }
+CallFunc::CallFunc(Ref* target) : m_callTarget(target) {}
 
 CallFunc* CallFunc::create(Ref* target, CallFn fn) {
-    auto* a = new CallFunc(target);
-    a->m_fn = fn;
-    a->autorelease();
-    return a;
+    return autoreleased(new CallFunc(target), [fn](CallFunc* a) {
+        a->m_fn = fn;
+        return true;
+    });
 }
 
 // Members are read into locals before the call: g++'s vptr sanitizer misreads them inside a
 // pointer-to-member call expression.
 void CallFunc::update(float) {
-    Ref* target = m_callTarget;
+    Ref* target = m_callTarget.get();
     CallFn fn = m_fn;
     if (target && fn) (target->*fn)();
 }
 
-CallFuncN* CallFuncN::create(Ref* target, CallNodeFn fn) {
-    auto* a = new CallFuncN(target, fn);
-    a->autorelease();
-    return a;
-}
+CallFuncN* CallFuncN::create(Ref* target, CallNodeFn fn) { return autoreleased(new CallFuncN(target, fn)); }
 
 void CallFuncN::update(float) {
-    Ref* target = m_callTarget;
+    Ref* target = m_callTarget.get();
     CallNodeFn fn = m_fn;
     Node* node = m_target;
     if (target && fn) (target->*fn)(node);
 }
 
 CallFuncND* CallFuncND::create(Ref* target, CallNodeDataFn fn, void* data) {
-    auto* a = new CallFuncND(target, fn, data);
-    a->autorelease();
-    return a;
+    return autoreleased(new CallFuncND(target, fn, data));
 }
 
 void CallFuncND::update(float) {
-    Ref* target = m_callTarget;
+    Ref* target = m_callTarget.get();
     CallNodeDataFn fn = m_fn;
     Node* node = m_target;
     void* data = m_data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 
 namespace engine {
@@ -34,13 +35,12 @@ private:
 class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(Ref* target, CallFn fn);
-    ~CallFunc() override;
     void update(float t) override;
-    Ref* getCallTarget() const { return m_callTarget; }
+    Ref* getCallTarget() const { return m_callTarget.get(); }
 
 protected:
     explicit CallFunc(Ref* target);
-    Ref* m_callTarget;  // retained
+    RefPtr<Ref> m_callTarget;
 
 private:
     CallFn m_fn = nullptr;

@@ -2,10 +2,6 @@
 
 namespace engine {
 
-DelayTime* DelayTime::create(float duration) {
-    auto* d = new DelayTime(duration);
-    d->autorelease();
-    return d;
-}
+DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/core/ActionManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
 
 namespace engine {
+
+ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
@@ -19,30 +22,24 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Element* element = find(target);
     if (!element) {
         element = new Element{target, {}, 0, m_elements.size(), paused, false};
-        target->retain();
         m_elements.push_back(element);
         m_byTarget.emplace(target, element);
     }
     if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) return;
-    action->retain();
-    element->actions.push_back(action);
+    element->actions.emplace_back(action);
     ++element->live;
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAt(Element* element, size_t index) {
-    Action* action = element->actions[index];
-    if (!action) return;
-    element->actions[index] = nullptr;
+    if (!element->actions[index]) return;
+    RefPtr<Action> action = std::move(element->actions[index]);
     element->hasHoles = true;
     --element->live;
     action->stop();
     // An action stopped from inside a step may be the one running: it lives until the step ends.
-    if (m_stepping) {
-        m_stoppedWhileStepping.push_back(action);
-    } else {
-        action->release();
-    }
+    if (m_stepping) m_stoppedWhileStepping.push_back(std::move(action));
+    action.reset();
     if (element->live == 0) m_elementsDirty = true;
     if (!m_stepping) {
         compact(element);
@@ -61,20 +58,20 @@ void ActionManager::purgeElements() {
     if (!m_elementsDirty && m_freedSlots == 0) return;
     m_elementsDirty = false;
     m_freedSlots = 0;
-    std::vector<Node*> released;
+    // Released last: a target's destruction may call back into this manager.
+    std::vector<RefPtr<Node>> released;
     m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
                                     [&](Element* e) {
                                         if (!e) return true;
                                         if (e->live > 0) return false;
-                                        m_byTarget.erase(e->target);
-                                        released.push_back(e->target);
+                                        m_byTarget.erase(e->target.get());
+                                        released.push_back(std::move(e->target));
                                         delete e;
                                         return true;
                                     }),
                      m_elements.end());
     for (size_t i = 0; i < m_elements.size(); ++i) m_elements[i]->slot = i;
-    // Released last: a target's destruction may call back into this manager.
-    for (Node* target : released) target->release();
+    for (RefPtr<Node>& target : released) target.reset();
 }
 
 void ActionManager::purgeElement(Element* element) {
@@ -87,11 +84,11 @@ void ActionManager::purgeElement(Element* element) {
         m_elements[element->slot] = nullptr;
         ++m_freedSlots;
     }
-    m_byTarget.erase(element->target);
-    Node* target = element->target;
+    m_byTarget.erase(element->target.get());
+    RefPtr<Node> target = std::move(element->target);
     delete element;
     if (m_freedSlots * 2 >= m_elements.size()) purgeElements();
-    target->release();
+    target.reset();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -111,7 +108,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (Element* e : m_elements)
-        if (e) targets.push_back(e->target);
+        if (e) targets.push_back(e->target.get());
     for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
@@ -138,8 +135,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
     if (tag == Action::INVALID_TAG) return nullptr;
     Element* element = find(target);
     if (!element) return nullptr;
-    for (Action* action : element->actions)
-        if (action && action->getTag() == tag) return action;
+    for (const RefPtr<Action>& action : element->actions)
+        if (action && action->getTag() == tag) return action.get();
     return nullptr;
 }
 
@@ -167,7 +164,7 @@ void ActionManager::update(float dt) {
         // Actions added during the step sit past `actionCount` and wait; removed ones leave a null.
         const size_t actionCount = element->actions.size();
         for (size_t i = 0; i < actionCount; ++i) {
-            Action* action = element->actions[i];
+            Action* action = element->actions[i].get();
             if (!action) continue;
             action->step(dt);
             // The step may have stopped this action (or all of the target's) already.
@@ -183,9 +180,9 @@ void ActionManager::update(float dt) {
 
 void ActionManager::releaseStopped() {
     while (!m_stoppedWhileStepping.empty()) {
-        std::vector<Action*> stopped;
+        std::vector<RefPtr<Action>> stopped;
         stopped.swap(m_stoppedWhileStepping);
-        for (Action* action : stopped) action->release();
+        stopped.clear();
     }
 }
 

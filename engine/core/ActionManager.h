@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ class Node;
 /// their own target's actions, and remove their target, from inside a step.
 class ActionManager : public Ref {
 public:
-    ActionManager() = default;
+    ActionManager();
     ~ActionManager() override;
 
     void addAction(Action* action, Node* target, bool paused);
@@ -35,8 +35,8 @@ public:
 
 private:
     struct Element {
-        Node* target;
-        std::vector<Action*> actions;  // null marks a removed action until the next compaction
+        RefPtr<Node> target;
+        std::vector<RefPtr<Action>> actions;  // null marks a removed action until the next compaction
         size_t live = 0;
         size_t slot;  // its index in m_elements
         bool paused = false;
@@ -50,8 +50,8 @@ private:
     void purgeElement(Element* element);  // when it has no live actions left
     void releaseStopped();
 
-    std::vector<Element*> m_elements;             // null where a target was let go of outside the step
-    std::vector<Action*> m_stoppedWhileStepping;  // released when the step ends
+    std::vector<Element*> m_elements;                    // null where a target was let go of outside the step
+    std::vector<RefPtr<Action>> m_stoppedWhileStepping;  // released when the step ends
     std::unordered_map<Node*, Element*> m_byTarget;
     size_t m_freedSlots = 0;  // null entries in m_elements
     bool m_stepping = false;
