@@ -374,8 +374,8 @@ void Renderer::warmUp() {
     if (!ensureBuffers()) return;
     const unsigned drawCalls = m_drawCalls;
     const uint8_t white[3 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-    RefPtr<Texture2D> textures[2] = {RefPtr<Texture2D>(new Texture2D()), RefPtr<Texture2D>(new Texture2D())};
-    for (auto& texture : textures) texture->release();  // the RefPtr holds the only reference
+    RefPtr<Texture2D> textures[2] = {RefPtr<Texture2D>::adopt(new Texture2D()),
+                                     RefPtr<Texture2D>::adopt(new Texture2D())};
     textures[0]->initWithData(white, 1, 1, true);
     textures[1]->initWithData(white, 3, 1, true);
     // Every corner at the origin: no pixel is touched. Translucent, so that each blend mode is used as

@@ -69,8 +69,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
 Texture2D* TextureCache::keepFileTexture(const std::string& key, Image* image) {
     image->premultiply();  // in place (a no-op when done already): the image is not kept
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (!texture->initWithImage(image)) return nullptr;
     texture->setSourceFile(key);
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -111,8 +110,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     }
     if (Texture2D* existing = find(key)) return existing;
     if (!image) return nullptr;
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
     if (!texture->initWithImage(image)) return nullptr;
     texture->setSourceImage(image);
     std::lock_guard<std::mutex> lock(m_mutex);

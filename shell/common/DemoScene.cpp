@@ -74,13 +74,13 @@ Sprite* disc(Texture2D* texture, float x, float y, float scale) {
 class TapLayer : public Layer {
 public:
     static TapLayer* create(Texture2D* snow) {
-        auto* layer = new TapLayer();
-        layer->init();
-        layer->m_snow = snow;
-        layer->setTouchMode(TouchMode::OneByOne);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
+        return autoreleased(new TapLayer(), [&](TapLayer* layer) {
+            layer->init();
+            layer->m_snow = snow;
+            layer->setTouchMode(TouchMode::OneByOne);
+            layer->setTouchEnabled(true);
+            return true;
+        });
     }
     bool onTouchBegan(Touch* touch) override {
         Vec2 at = touch->getLocation();
@@ -102,13 +102,7 @@ private:
 }  // namespace
 
 DemoScene* DemoScene::create() {
-    auto* scene = new DemoScene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleased(new DemoScene(), [](DemoScene* scene) { return scene->init(); });
 }
 
 bool DemoScene::init() {

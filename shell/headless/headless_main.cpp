@@ -74,12 +74,10 @@ struct Options {
 class SnowBaseTestScene : public SnowBase {
 public:
     static Scene* scene() {
-        auto* layer = new SnowBaseTestScene();
-        if (!layer->init() || !layer->initWithPList("test/snowbase-test.plist")) {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
+        auto* layer = autoreleased(new SnowBaseTestScene(), [](SnowBaseTestScene* l) {
+            return l->init() && l->initWithPList("test/snowbase-test.plist");
+        });
+        if (!layer) return nullptr;
         Scene* scene = Scene::create();
         scene->addChild(layer);
         return scene;
