@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "benchmarks/BareGl.h"
+#include "benchmarks/Spread.h"
 #include "benchmarks/frame/Playthrough.h"
 #include "shell/common/EglContext.h"
 
@@ -201,21 +202,8 @@ std::vector<std::vector<double>> run(const std::vector<std::string>& command) {
     return rows;
 }
 
-struct Spread {
-    double median = 0, p99 = 0, max = 0, mean = 0;
-};
-
-Spread spread(std::vector<double> v) {
-    Spread s;
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    for (double x : v) s.mean += x;
-    s.mean /= double(v.size());
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
-    s.max = v.back();
-    return s;
-}
+using bench::Spread;
+using bench::spread;
 
 std::vector<double> column(const std::vector<std::vector<double>>& rows, size_t k) {
     std::vector<double> out;

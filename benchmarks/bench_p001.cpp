@@ -16,10 +16,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/services/Common.h"
 #include "app/services/Globals.h"
+#include "benchmarks/Spread.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -197,22 +199,12 @@ private:
 };
 
 /// The mean, median, 99th percentile and largest of one of a frame's times.
-struct Spread {
-    double mean = 0, median = 0, p99 = 0, max = 0;
-};
+using bench::Spread;
 
 Spread spread(const std::vector<Frame>& frames, double Frame::*field) {
     std::vector<double> v;
     for (const Frame& f : frames) v.push_back(f.*field);
-    Spread s;
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    for (double x : v) s.mean += x;
-    s.mean /= double(v.size());
-    s.median = v[v.size() / 2];
-    s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
-    s.max = v.back();
-    return s;
+    return bench::spread(std::move(v));
 }
 
 void print(const char* what, const std::vector<Frame>& frames) {
