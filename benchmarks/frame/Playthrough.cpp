@@ -15,16 +15,14 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "engine/input/KeypadDispatcher.h"
-#include "engine/input/TouchInput.h"
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "scenes/P001.h"
 #include "shell/common/EglContext.h"
+#include "shell/headless/script/GameTarget.h"
 #include "shell/headless/script/TouchScript.h"
 #include "shell/recording/RecordingShell.h"
 
@@ -33,51 +31,20 @@ using namespace engine;
 namespace bench {
 namespace {
 
-/// Touches in design points become device pixels of the frame; each frame moves the clock by 1/60 s.
-class Target : public headless::ScriptTarget {
+/// The game under the script, with the benchmark's hooks around each frame and no shots.
+class Target : public headless::GameTarget {
 public:
-    Target(ManualClock& clock, const FrameHooks& hooks)
-        : m_clock(clock), m_hooks(hooks), m_input(Director::getInstance().getTouchDispatcher()) {}
+    Target(ManualClock& clock, const FrameHooks& hooks) : GameTarget(clock), m_hooks(hooks) {}
 
-    void touchDown(int finger, const Vec2& p) override { m_input.begin(finger, p, toDevice(p)); }
-    void touchMove(int finger, const Vec2& p) override { m_input.move(finger, p, toDevice(p)); }
-    void touchUp(int finger, const Vec2& p) override { m_input.end(finger, p, toDevice(p)); }
-    void touchCancel(int finger, const Vec2& p) override { m_input.cancel(finger, p, toDevice(p)); }
-    void key(const std::string& name) override {
-        KeypadDispatcher& keypad = Director::getInstance().getKeypadDispatcher();
-        if (name == "back") {
-            keypad.dispatchBack();
-        } else {
-            keypad.dispatchMenu();
-        }
-    }
     void frame() override {
-        m_clock.advance(1.0 / 60);
         if (m_hooks.before) m_hooks.before();
-        Director::getInstance().mainLoop();
+        GameTarget::frame();
         if (m_hooks.after) m_hooks.after();
     }
-    void background(double seconds) override {
-        Application* app = Application::getInstance();
-        if (app) app->enterBackground();
-        m_clock.advance(seconds);
-        if (app) app->enterForeground();
-    }
     bool shot(const std::string&) override { return true; }
-    Rect screen() const override {
-        const Director& director = Director::getInstance();
-        return Rect(director.getVisibleOrigin(), director.getVisibleSize());
-    }
-    void cancelTouches() { m_input.cancelAll(); }
 
 private:
-    static Vec2 toDevice(const Vec2& p) {
-        return Director::getInstance().getOpenGLView()->convertDesignToDevice(p);
-    }
-
-    ManualClock& m_clock;
     const FrameHooks& m_hooks;
-    TouchInput m_input;
 };
 
 }  // namespace

@@ -37,9 +37,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchInput.h"
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -49,6 +47,7 @@
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
 #include "shell/common/HostOptions.h"
+#include "shell/headless/script/GameTarget.h"
 #include "shell/headless/script/TouchScript.h"
 #include "shell/recording/RecordingShell.h"
 
@@ -113,41 +112,13 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
     return options.parseOrReport(argc, argv, exitCode);
 }
 
-/// Plays a script against the running game: touches in design points become device pixels of the
-/// frame, each frame moves the manual clock by 1/60 s.
-class HeadlessTarget : public headless::ScriptTarget {
+/// The game under a script, with shots written as PNG files into the output folder.
+class HeadlessTarget : public headless::GameTarget {
 public:
     HeadlessTarget(shell::EglContext& context, ManualClock& clock, std::string out,
                    const shell::RecordingShell& bridge, const RecordingAudioEngine& audio)
-        : m_context(context),
-          m_clock(clock),
-          m_out(std::move(out)),
-          m_bridge(bridge),
-          m_audio(audio),
-          m_input(Director::getInstance().getTouchDispatcher()) {}
+        : GameTarget(clock), m_context(context), m_out(std::move(out)), m_bridge(bridge), m_audio(audio) {}
 
-    void touchDown(int finger, const Vec2& p) override { m_input.begin(finger, p, toDevice(p)); }
-    void touchMove(int finger, const Vec2& p) override { m_input.move(finger, p, toDevice(p)); }
-    void touchUp(int finger, const Vec2& p) override { m_input.end(finger, p, toDevice(p)); }
-    void touchCancel(int finger, const Vec2& p) override { m_input.cancel(finger, p, toDevice(p)); }
-    void key(const std::string& name) override {
-        KeypadDispatcher& keypad = Director::getInstance().getKeypadDispatcher();
-        if (name == "back") {
-            keypad.dispatchBack();
-        } else {
-            keypad.dispatchMenu();
-        }
-    }
-    void frame() override {
-        m_clock.advance(1.0 / 60);
-        Director::getInstance().mainLoop();
-    }
-    void background(double seconds) override {
-        Application* app = Application::getInstance();
-        if (app) app->enterBackground();
-        m_clock.advance(seconds);
-        if (app) app->enterForeground();
-    }
     bool shot(const std::string& name) override {
         Renderer::getInstance().flush();
         std::vector<uint8_t> pixels = m_context.readPixels(true);
@@ -158,23 +129,12 @@ public:
                   m_bridge.requests().size(), m_audio.calls().size());
         return true;
     }
-    Rect screen() const override {
-        const Director& director = Director::getInstance();
-        return Rect(director.getVisibleOrigin(), director.getVisibleSize());
-    }
-    void cancelTouches() { m_input.cancelAll(); }
 
 private:
-    Vec2 toDevice(const Vec2& p) const {
-        return Director::getInstance().getOpenGLView()->convertDesignToDevice(p);
-    }
-
     shell::EglContext& m_context;
-    ManualClock& m_clock;
     std::string m_out;
     const shell::RecordingShell& m_bridge;
     const RecordingAudioEngine& m_audio;
-    TouchInput m_input;
 };
 
 bool writeText(const std::string& path, const std::string& text) {
