@@ -9,5 +9,5 @@ build_tree() {
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     "${launcher[@]}" "$@" >/dev/null || return 1
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+  cmake --build "$ROOT/$dir" --parallel "${JOBS:-$(nproc)}"
 }
