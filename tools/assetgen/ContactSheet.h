@@ -9,4 +9,9 @@ namespace assetgen {
 /// returns the sheet as PNG bytes. Pictures that fail to decode get a red "unreadable" cell.
 std::string contactSheet(const std::string& root, const std::vector<std::string>& paths);
 
+/// The decoration catalogue under `root`, a section per category folder found there, in the bar's
+/// order: each decoration's thumbnail beside its full picture, and the blink frames under each eye.
+/// Empty when no category folder exists.
+std::string decorationSheet(const std::string& root);
+
 }  // namespace assetgen

@@ -25,5 +25,6 @@ void addSnowmanModels(AssetList& out);
 void addParticleTextures(AssetList& out);
 void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);
+void addFaceDecorations(AssetList& out);
 
 }  // namespace assetgen

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ContactSheet.h"
+#include "DecorationCatalogue.h"
 #include "Recipes.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     addBuildingPictures(all);
     addSnowmanModels(all);
     addParticleTextures(all);
+    addFaceDecorations(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
@@ -182,9 +184,15 @@ int main(int argc, char** argv) {
     for (int t = 0; t < jobs; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
 
+    // The decoration catalogue has a sheet of its own.
+    auto inCatalogue = [](const std::string& p) {
+        for (const char* c : DECORATION_CATEGORIES)
+            if (p.rfind(std::string("snow/P006/") + c + "/", 0) == 0) return true;
+        return false;
+    };
     std::vector<std::string> pictures;
     for (const auto& p : made)
-        if (fs::path(p).extension() == ".png") pictures.push_back(p);
+        if (fs::path(p).extension() == ".png" && !inCatalogue(p)) pictures.push_back(p);
 
     std::error_code ec;
     if (opt.only.empty() && !opt.assets.empty()) {
@@ -228,6 +236,12 @@ int main(int argc, char** argv) {
         std::string sheet = contactSheet(opt.out.string(), pictures);
         if (sheet.empty() || !writeFile(opt.sheet, sheet)) {
             std::fprintf(stderr, "frostbud-assetgen: cannot write %s\n", opt.sheet.c_str());
+            return 1;
+        }
+        fs::path decorations = opt.sheet.parent_path() / "decoration-sheet.png";
+        std::string catalogue = decorationSheet(opt.out.string());
+        if (!catalogue.empty() && !writeFile(decorations, catalogue)) {
+            std::fprintf(stderr, "frostbud-assetgen: cannot write %s\n", decorations.c_str());
             return 1;
         }
     }
