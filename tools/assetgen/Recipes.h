@@ -26,5 +26,6 @@ void addParticleTextures(AssetList& out);
 void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);
 void addFaceDecorations(AssetList& out);
+void addOrnamentDecorations(AssetList& out);
 
 }  // namespace assetgen
