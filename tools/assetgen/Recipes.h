@@ -27,5 +27,6 @@ void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);
 void addFaceDecorations(AssetList& out);
 void addOrnamentDecorations(AssetList& out);
+void addItemDecorations(AssetList& out);
 
 }  // namespace assetgen

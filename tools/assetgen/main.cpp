@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     addParticleTextures(all);
     addFaceDecorations(all);
     addOrnamentDecorations(all);
+    addItemDecorations(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
