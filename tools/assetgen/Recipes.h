@@ -28,5 +28,6 @@ void addMusicLoops(AssetList& out);
 void addFaceDecorations(AssetList& out);
 void addOrnamentDecorations(AssetList& out);
 void addItemDecorations(AssetList& out);
+void addDecorationBar(AssetList& out);
 
 }  // namespace assetgen

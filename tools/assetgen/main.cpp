@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     addFaceDecorations(all);
     addOrnamentDecorations(all);
     addItemDecorations(all);
+    addDecorationBar(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
