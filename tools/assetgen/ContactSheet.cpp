@@ -150,8 +150,8 @@ struct Section {
 
 // Draws the picture at `path` fitted into the box (never above `maxScale`) on a checkerboard; returns
 // its size, or false (and a red box) when it does not decode.
-bool drawFitted(cairo_t* cr, const std::string& path, double x, double y, double box, double maxScale,
-                int& w, int& h) {
+bool drawFitted(cairo_t* cr, const std::string& path, double x, double y, double box, double maxScale, int& w,
+                int& h) {
     checkerboard(cr, x, y, box);
     cairo_surface_t* pic = cairo_image_surface_create_from_png(path.c_str());
     bool ok = cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS;
@@ -192,7 +192,9 @@ std::string decorationSheet(const std::string& root) {
     }
     if (sections.empty()) return {};
 
-    auto cellHeight = [](const Section& s) { return FULL_BOX + 34 + (s.category == "eye" ? FRAME_BOX + 8 : 0); };
+    auto cellHeight = [](const Section& s) {
+        return FULL_BOX + 34 + (s.category == "eye" ? FRAME_BOX + 8 : 0);
+    };
     const int sectionTitle = 40;
     int height = MARGIN * 2 + TITLE_H;
     for (const auto& s : sections) {
@@ -210,7 +212,8 @@ std::string decorationSheet(const std::string& root) {
         size_t total = 0;
         for (const auto& s : sections) total += s.names.size();
         char title[128];
-        std::snprintf(title, sizeof title, "Frostbud decorations (%zu), thumbnail beside full picture", total);
+        std::snprintf(title, sizeof title, "Frostbud decorations (%zu), thumbnail beside full picture",
+                      total);
         cairo_set_source_rgb(cr, 0.16, 0.22, 0.40);
         label(cr, haveFont, title, 0, MARGIN, MARGIN + 28, 22);
         double y = MARGIN + TITLE_H;
@@ -227,15 +230,18 @@ std::string decorationSheet(const std::string& root) {
                 double x = MARGIN + static_cast<double>(k % DECO_COLUMNS) * DECO_CELL_W + 4;
                 double cy = y + static_cast<double>(k / DECO_COLUMNS) * cellHeight(s);
                 int tw = 0, th = 0, fw = 0, fh = 0;
-                bool thumb = drawFitted(cr, base + "Thumb/" + s.names[k], x, cy + (FULL_BOX - THUMB_BOX) * 0.5,
-                                        THUMB_BOX, 1.0, tw, th);
-                bool full = drawFitted(cr, base + "/" + s.names[k], x + THUMB_BOX + 6, cy, FULL_BOX, 2.0, fw, fh);
+                bool thumb = drawFitted(cr, base + "Thumb/" + s.names[k], x,
+                                        cy + (FULL_BOX - THUMB_BOX) * 0.5, THUMB_BOX, 1.0, tw, th);
+                bool full =
+                    drawFitted(cr, base + "/" + s.names[k], x + THUMB_BOX + 6, cy, FULL_BOX, 2.0, fw, fh);
                 char text[96];
                 std::string number = s.names[k].substr(0, s.names[k].size() - 4);
                 if (thumb && full)
-                    std::snprintf(text, sizeof text, "%s   thumb %dx%d   full %dx%d", number.c_str(), tw, th, fw, fh);
+                    std::snprintf(text, sizeof text, "%s   thumb %dx%d   full %dx%d", number.c_str(), tw, th,
+                                  fw, fh);
                 else
-                    std::snprintf(text, sizeof text, "%s   %s", number.c_str(), thumb ? "full unreadable" : "no thumbnail");
+                    std::snprintf(text, sizeof text, "%s   %s", number.c_str(),
+                                  thumb ? "full unreadable" : "no thumbnail");
                 cairo_set_source_rgb(cr, 0.16, 0.22, 0.40);
                 label(cr, haveFont, text, x + (DECO_CELL_W - 16) * 0.5, x, cy + FULL_BOX + 16, 10.5);
                 if (s.category == "eye")

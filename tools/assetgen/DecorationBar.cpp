@@ -146,9 +146,9 @@ struct Category {
 
 // In the bar's order: eye, nose, mouth, scarf, arm, cloth, ornament, item, hat.
 const Category CATEGORIES[] = {
-    {pal::BLUE, iconEye},       {pal::GREEN, iconNose}, {pal::RED, iconMouth},
-    {pal::TEAL, iconScarf},     {pal::GOLD, iconArm},   {pal::PURPLE, iconCloth},
-    {pal::PINK, iconOrnament},  {pal::NAVY, iconItem},   {pal::SLATE, iconHat},
+    {pal::BLUE, iconEye},      {pal::GREEN, iconNose}, {pal::RED, iconMouth},
+    {pal::TEAL, iconScarf},    {pal::GOLD, iconArm},   {pal::PURPLE, iconCloth},
+    {pal::PINK, iconOrnament}, {pal::NAVY, iconItem},  {pal::SLATE, iconHat},
 };
 
 void categoryButton(Canvas& c, const Category& cat, bool pressed) {
@@ -216,12 +216,10 @@ void addDecorationBar(AssetList& out) {
                                   [c, pressed](Canvas& canvas) { categoryButton(canvas, *c, pressed); }));
         }
     }
-    out.push_back(picture("snow/P006/button/scrollBg.png", BAR_WIDTH, BAR_HEIGHT, [](Canvas& c) {
-        barStrip(c, hex(0x4F7FC4), pal::NAVY, 40, true);
-    }));
-    out.push_back(picture("snow/P006/button/sideBar.png", BAR_WIDTH, BAR_HEIGHT, [](Canvas& c) {
-        barStrip(c, lighter(pal::ICE, 0.4), pal::ICE, 50, false);
-    }));
+    out.push_back(picture("snow/P006/button/scrollBg.png", BAR_WIDTH, BAR_HEIGHT,
+                          [](Canvas& c) { barStrip(c, hex(0x4F7FC4), pal::NAVY, 40, true); }));
+    out.push_back(picture("snow/P006/button/sideBar.png", BAR_WIDTH, BAR_HEIGHT,
+                          [](Canvas& c) { barStrip(c, lighter(pal::ICE, 0.4), pal::ICE, 50, false); }));
 }
 
 }  // namespace assetgen

@@ -7,8 +7,8 @@
 
 namespace assetgen {
 
-const char* const DECORATION_CATEGORIES[9] = {"eye",  "nose", "mouse", "scarf", "hand",
-                                              "cloth", "adorn", "item", "hat"};
+const char* const DECORATION_CATEGORIES[9] = {"eye",   "nose",  "mouse", "scarf", "hand",
+                                              "cloth", "adorn", "item",  "hat"};
 
 std::string decorationPath(const std::string& category, int number, bool thumbnail) {
     char name[16];

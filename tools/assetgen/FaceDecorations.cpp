@@ -25,8 +25,8 @@ constexpr Rgb PURPLE_LID = hex(0xB9A5E8);
 struct Eye {
     int size;
     void (*draw)(cairo_t* cr, double s, double open);
-    bool ownBlink = false;  // draws its own half-closed and closed looks
-    bool lashes = false;    // a closed lid keeps the lashes
+    bool ownBlink = false;                             // draws its own half-closed and closed looks
+    bool lashes = false;                               // a closed lid keeps the lashes
     void (*overlay)(cairo_t* cr, double s) = nullptr;  // drawn over every frame, never closed
 };
 
@@ -167,7 +167,8 @@ void eyeHappy(cairo_t* cr, double s, double open) {
         cr,
         [=](cairo_t* c) {
             cairo_move_to(c, s * 0.14, s * 0.5 + rise * 0.45);
-            cairo_curve_to(c, s * 0.3, s * 0.5 - rise, s * 0.7, s * 0.5 - rise, s * 0.86, s * 0.5 + rise * 0.45);
+            cairo_curve_to(c, s * 0.3, s * 0.5 - rise, s * 0.7, s * 0.5 - rise, s * 0.86,
+                           s * 0.5 + rise * 0.45);
         },
         s * 0.15, COAL);
 }
@@ -352,8 +353,7 @@ void noseCarrotEnd(Canvas& c) {
     // A carrot pointing straight out of the face: its round end with the rings of the root.
     cairo_t* cr = c.cr();
     part(cr, circle(32, 32, 25), pal::ORANGE, 3.5, 0.4);
-    for (double r : {17.0, 10.0})
-        strokeInk(cr, circle(33, 33, r), 2.4, darker(pal::ORANGE, 0.35), 0.65);
+    for (double r : {17.0, 10.0}) strokeInk(cr, circle(33, 33, r), 2.4, darker(pal::ORANGE, 0.35), 0.65);
     part(cr, circle(34, 34, 4.5), darker(pal::ORANGE, 0.25), 2, 0.3);
 }
 
@@ -374,7 +374,8 @@ void noseButton(Canvas& c) {
 void nosePiggy(Canvas& c) {
     cairo_t* cr = c.cr();
     part(cr, ellipse(36, 29, 31, 24), pal::PINK, 3.5, 0.5);
-    for (int s = -1; s <= 1; s += 2) part(cr, ellipse(36 + s * 11, 30, 5.5, 8), darker(pal::PINK, 0.45), 2, 0);
+    for (int s = -1; s <= 1; s += 2)
+        part(cr, ellipse(36 + s * 11, 30, 5.5, 8), darker(pal::PINK, 0.45), 2, 0);
 }
 
 void nosePineCone(Canvas& c) {
@@ -442,11 +443,7 @@ void noseStrawberry(Canvas& c) {
         flat(cr, ellipse(x + rng.range(-1, 1), y, 1.6, 2.4), pal::YELLOW);
     }
     part(
-        cr,
-        [](cairo_t* k) {
-            starPath(k, 32, 16, 16, 6, 5, PI, 0.3);
-        },
-        pal::GREEN, 2.5, 0.2);
+        cr, [](cairo_t* k) { starPath(k, 32, 16, 16, 6, 5, PI, 0.3); }, pal::GREEN, 2.5, 0.2);
 }
 
 void noseDog(Canvas& c) {
@@ -469,9 +466,9 @@ struct Sized {
 };
 
 const Sized NOSES[] = {
-    {96, 58, noseCarrot},   {70, 58, noseStubby},   {100, 62, noseCrooked},  {132, 52, noseLong},
-    {64, 64, noseCarrotEnd}, {60, 60, noseBall},    {56, 56, noseButton},    {72, 58, nosePiggy},
-    {96, 56, nosePineCone}, {66, 72, noseCherry},   {64, 70, noseStrawberry}, {72, 54, noseDog},
+    {96, 58, noseCarrot},    {70, 58, noseStubby}, {100, 62, noseCrooked},   {132, 52, noseLong},
+    {64, 64, noseCarrotEnd}, {60, 60, noseBall},   {56, 56, noseButton},     {72, 58, nosePiggy},
+    {96, 56, nosePineCone},  {66, 72, noseCherry}, {64, 70, noseStrawberry}, {72, 54, noseDog},
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -668,9 +665,9 @@ void mouthMoustache(Canvas& c) {
 }
 
 const Sized MOUTHS[] = {
-    {120, 56, mouthCoal},  {120, 56, mouthCandy},     {120, 60, mouthGrin}, {120, 66, mouthLaugh},
-    {120, 62, mouthTongue}, {120, 50, mouthSmile},    {80, 62, mouthOh},    {120, 46, mouthBuckTeeth},
-    {120, 56, mouthLips},  {120, 60, mouthWavy},      {120, 56, mouthCat},  {120, 56, mouthMoustache},
+    {120, 56, mouthCoal},   {120, 56, mouthCandy}, {120, 60, mouthGrin}, {120, 66, mouthLaugh},
+    {120, 62, mouthTongue}, {120, 50, mouthSmile}, {80, 62, mouthOh},    {120, 46, mouthBuckTeeth},
+    {120, 56, mouthLips},   {120, 60, mouthWavy},  {120, 56, mouthCat},  {120, 56, mouthMoustache},
 };
 
 }  // namespace

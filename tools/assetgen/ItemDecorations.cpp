@@ -398,9 +398,9 @@ struct Sized {
 };
 
 const Sized ITEMS[] = {
-    {124, 246, itemBroom},    {120, 180, itemLantern}, {160, 170, itemGift},      {242, 122, itemSled},
-    {120, 224, itemCandyCane}, {210, 220, itemUmbrella}, {120, 234, itemBalloon}, {160, 224, itemTree},
-    {92, 222, itemWand},      {156, 156, itemMug},     {110, 214, itemIceCream}, {150, 230, itemPinwheel},
+    {124, 246, itemBroom},     {120, 180, itemLantern},  {160, 170, itemGift},     {242, 122, itemSled},
+    {120, 224, itemCandyCane}, {210, 220, itemUmbrella}, {120, 234, itemBalloon},  {160, 224, itemTree},
+    {92, 222, itemWand},       {156, 156, itemMug},      {110, 214, itemIceCream}, {150, 230, itemPinwheel},
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ void heart(Canvas& c, bool dotted) {
         shape(cr);
         cairo_clip(cr);
         for (int j = 0; j < 5; ++j)
-            for (int i = 0; i < 6; ++i) flat(cr, circle(8 + i * 14 + (j % 2) * 7, 12 + j * 14, 3.2), pal::WHITE);
+            for (int i = 0; i < 6; ++i)
+                flat(cr, circle(8 + i * 14 + (j % 2) * 7, 12 + j * 14, 3.2), pal::WHITE);
         cairo_restore(cr);
         strokeInk(cr, shape, LW);
     }
@@ -196,8 +197,10 @@ void adornHolly(Canvas& c) {
             cairo_new_sub_path(k);
             cairo_move_to(k, 0, 0);
             // Wavy spiked edges: three bites on each side.
-            for (int i = 1; i <= 3; ++i) cairo_curve_to(k, i * 12 - 8, -12, i * 12 - 4, -14, i * 12, -9 + (i == 3) * 9);
-            for (int i = 3; i >= 1; --i) cairo_curve_to(k, i * 12 - 4, 14, i * 12 - 8, 12, (i - 1) * 12, 9 * (i > 1));
+            for (int i = 1; i <= 3; ++i)
+                cairo_curve_to(k, i * 12 - 8, -12, i * 12 - 4, -14, i * 12, -9 + (i == 3) * 9);
+            for (int i = 3; i >= 1; --i)
+                cairo_curve_to(k, i * 12 - 4, 14, i * 12 - 8, 12, (i - 1) * 12, 9 * (i > 1));
             cairo_close_path(k);
             cairo_restore(k);
         };
@@ -406,7 +409,8 @@ void adornGingerbread(Canvas& c) {
             cairo_curve_to(k, 37, 28, 43, 28, 46, 24);
         },
         2, pal::WHITE);
-    for (int i = 0; i < 3; ++i) part(cr, circle(40, 40 + i * 10, 3.2), i == 1 ? pal::GREEN : pal::RED, 1.5, 0);
+    for (int i = 0; i < 3; ++i)
+        part(cr, circle(40, 40 + i * 10, 3.2), i == 1 ? pal::GREEN : pal::RED, 1.5, 0);
     for (double x : {18.0, 62.0}) line(cr, x, 36, x, 48, 2.5, pal::WHITE);
     for (double x : {22.0, 58.0}) line(cr, x - 6, 84, x + 6, 84, 2.5, pal::WHITE);
 }
@@ -676,8 +680,13 @@ void adornGem(Canvas& c) {
     under(c, gem);
     part(cr, gem, pal::TEAL, LW, 0.5);
     Rgb facet = lighter(pal::TEAL, 0.5);
-    for (auto seg : {std::array<double, 4>{4, 26, 76, 26}, {22, 8, 30, 26}, {58, 8, 50, 26}, {30, 26, 40, 68},
-                     {50, 26, 40, 68}, {40, 8, 30, 26}, {40, 8, 50, 26}})
+    for (auto seg : {std::array<double, 4>{4, 26, 76, 26},
+                     {22, 8, 30, 26},
+                     {58, 8, 50, 26},
+                     {30, 26, 40, 68},
+                     {50, 26, 40, 68},
+                     {40, 8, 30, 26},
+                     {40, 8, 50, 26}})
         line(cr, seg[0], seg[1], seg[2], seg[3], 2, facet, 0.9);
     shine(cr, 26, 16, 5, 3, 0.9);
 }
@@ -760,7 +769,9 @@ void adornPineSprig(Canvas& c) {
         for (int s = -1; s <= 1; s += 2) {
             double a = std::atan2(-82, 70) + s * 0.9;
             double l = 26 * (1 - t * 0.5);
-            auto needle = [=](cairo_t* k) { capsulePath(k, x, y, x + std::cos(a) * l, y + std::sin(a) * l, 3.5); };
+            auto needle = [=](cairo_t* k) {
+                capsulePath(k, x, y, x + std::cos(a) * l, y + std::sin(a) * l, 3.5);
+            };
             strokeInk(cr, needle, 3);
             flat(cr, needle, i % 2 ? pal::PINE : pal::GREEN);
         }
@@ -781,17 +792,17 @@ struct Sized {
 };
 
 const Sized ADORNS[] = {
-    {90, 90, adornStar},        {80, 80, adornHeart},       {90, 90, adornFlower},
-    {90, 90, adornBell},        {100, 74, adornBow},        {90, 90, adornSnowflake},
-    {80, 110, adornRosette},    {100, 80, adornHolly},      {80, 90, adornBauble},
-    {90, 90, adornDaisy},       {100, 80, adornButterfly},  {72, 66, adornLadybird},
-    {112, 72, adornRainbow},    {80, 80, adornMoon},        {110, 60, adornCandy},
-    {60, 110, adornLollipop},   {80, 96, adornGingerbread}, {80, 92, adornMitten},
-    {80, 80, adornMushroom},    {70, 104, adornMedal},      {120, 70, adornShootingStar},
-    {80, 80, adornSmiley},      {92, 72, adornRobin},       {60, 118, adornFeather},
-    {70, 86, adornNote},        {80, 80, adornClover},      {60, 84, adornAcorn},
-    {80, 80, adornCookie},      {80, 72, adornGem},         {80, 96, adornBluebell},
-    {80, 80, adornHeartBadge}, {90, 90, adornSun},        {90, 100, adornPineSprig},
+    {90, 90, adornStar},       {80, 80, adornHeart},       {90, 90, adornFlower},
+    {90, 90, adornBell},       {100, 74, adornBow},        {90, 90, adornSnowflake},
+    {80, 110, adornRosette},   {100, 80, adornHolly},      {80, 90, adornBauble},
+    {90, 90, adornDaisy},      {100, 80, adornButterfly},  {72, 66, adornLadybird},
+    {112, 72, adornRainbow},   {80, 80, adornMoon},        {110, 60, adornCandy},
+    {60, 110, adornLollipop},  {80, 96, adornGingerbread}, {80, 92, adornMitten},
+    {80, 80, adornMushroom},   {70, 104, adornMedal},      {120, 70, adornShootingStar},
+    {80, 80, adornSmiley},     {92, 72, adornRobin},       {60, 118, adornFeather},
+    {70, 86, adornNote},       {80, 80, adornClover},      {60, 84, adornAcorn},
+    {80, 80, adornCookie},     {80, 72, adornGem},         {80, 96, adornBluebell},
+    {80, 80, adornHeartBadge}, {90, 90, adornSun},         {90, 100, adornPineSprig},
 };
 
 }  // namespace
