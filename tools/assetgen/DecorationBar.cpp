@@ -80,7 +80,7 @@ void iconScarf(cairo_t* cr, double s, Rgb) {
     iconFill(cr, tail, s);
     iconFill(cr, band, s);
     for (double x : {-0.3 * s, 0.0, 0.3 * s})
-        line(cr, x, -0.18 * s + std::abs(x) * 0.2, x, 0.04 * s + std::abs(x) * 0.0, 0.09 * s, pal::RED, 0.9);
+        line(cr, x, -0.18 * s + std::abs(x) * 0.2, x, 0.04 * s, 0.09 * s, pal::RED, 0.9);
     line(cr, 0.1 * s, 0.3 * s, 0.34 * s, 0.32 * s, 0.08 * s, pal::RED, 0.9);
 }
 

@@ -20,32 +20,18 @@ constexpr double LW = 3.5;
 // A soft shadow under an ornament, so it reads as stuck on rather than painted on.
 void under(Canvas& c, const PathFn& shape) { dropShadow(c, shape, 2, 4, 4, 0.25); }
 
-void star(Canvas& c, Rgb color) {
+void adornStar(Canvas& c) {
     auto shape = [](cairo_t* k) { starPath(k, 45, 48, 42, 19, 5, 0, 0.2); };
     under(c, shape);
-    part(c.cr(), shape, color, LW, 0.6);
+    part(c.cr(), shape, pal::YELLOW, LW, 0.6);
     shine(c.cr(), 36, 34, 5, 3.5, 0.8);
 }
-void adornStar(Canvas& c) { star(c, pal::YELLOW); }
 
-void heart(Canvas& c, bool dotted) {
-    cairo_t* cr = c.cr();
+void adornHeart(Canvas& c) {
     auto shape = [](cairo_t* k) { heartPath(k, 40, 40, 74); };
     under(c, shape);
-    part(cr, shape, dotted ? pal::PINK : pal::RED, LW, 0.6);
-    if (dotted) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        shape(cr);
-        cairo_clip(cr);
-        for (int j = 0; j < 5; ++j)
-            for (int i = 0; i < 6; ++i)
-                flat(cr, circle(8 + i * 14 + (j % 2) * 7, 12 + j * 14, 3.2), pal::WHITE);
-        cairo_restore(cr);
-        strokeInk(cr, shape, LW);
-    }
+    part(c.cr(), shape, pal::RED, LW, 0.6);
 }
-void adornHeart(Canvas& c) { heart(c, false); }
 
 void adornFlower(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -214,36 +200,15 @@ void adornHolly(Canvas& c) {
         part(cr, circle(42 + i * 8 + (i == 1) * 0, 48 + (i == 1) * -8, 8), pal::RED, 3, 0.8);
 }
 
-void bauble(Canvas& c, bool striped) {
+void adornBauble(Canvas& c) {
     cairo_t* cr = c.cr();
     auto ball = circle(40, 52, 32);
     under(c, ball);
     part(cr, rrect(30, 8, 20, 14, 3), pal::GOLD, 3, 0.4);
     strokeInk(cr, circle(40, 6, 5), 3);
-    Rgb color = striped ? pal::BLUE : pal::RED;
-    part(cr, ball, color, LW, 0.7);
-    if (striped) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        ball(cr);
-        cairo_clip(cr);
-        for (int i = 0; i < 3; ++i) {
-            double y = 36 + i * 16;
-            cairo_new_path(cr);
-            cairo_move_to(cr, 0, y);
-            cairo_curve_to(cr, 20, y + 6, 60, y + 6, 80, y);
-            cairo_line_to(cr, 80, y + 6);
-            cairo_curve_to(cr, 60, y + 12, 20, y + 12, 0, y + 6);
-            cairo_close_path(cr);
-            setColor(cr, pal::WHITE, 0.95);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
-        strokeInk(cr, ball, LW);
-    }
+    part(cr, ball, pal::RED, LW, 0.7);
     shine(cr, 28, 38, 7, 5, 0.85);
 }
-void adornBauble(Canvas& c) { bauble(c, false); }
 
 void adornButterfly(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -543,7 +508,6 @@ void adornRobin(Canvas& c) {
 
 void adornFeather(Canvas& c) {
     cairo_t* cr = c.cr();
-    Points vane = taper(30, 112, 36, 10, 4, 4, 0.0);
     auto shape = [](cairo_t* k) {
         cairo_new_sub_path(k);
         cairo_move_to(k, 30, 100);
@@ -563,7 +527,6 @@ void adornFeather(Canvas& c) {
         line(cr, 32, y + 6, 54, y - 6, 2, darker(pal::TEAL, 0.35), 0.7);
     }
     cairo_restore(cr);
-    (void)vane;
     strokeInk(
         cr,
         [](cairo_t* k) {
