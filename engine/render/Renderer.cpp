@@ -33,6 +33,27 @@ void fillQuadIndices(uint32_t* out, size_t quads) {
 }
 }  // namespace
 
+bool QuadExtras::addUniform(int location, Uniform::Kind kind, float a, float b, float c, float d) {
+    if (uniformCount == MAX_UNIFORMS) return false;
+    Uniform& u = uniforms[uniformCount++];
+    u.location = location;
+    u.kind = kind;
+    u.values[0] = a;
+    u.values[1] = b;
+    u.values[2] = c;
+    u.values[3] = d;
+    return true;
+}
+
+bool QuadExtras::operator==(const QuadExtras& o) const {
+    if (secondTexture != o.secondTexture || blendEquation != o.blendEquation ||
+        uniformCount != o.uniformCount)
+        return false;
+    for (int i = 0; i < uniformCount; ++i)
+        if (!(uniforms[i] == o.uniforms[i])) return false;
+    return true;
+}
+
 Renderer& Renderer::getInstance() {
     // Never destroyed: GL objects must not be touched after the context has gone at exit.
     static Renderer* s_instance = new Renderer();
@@ -221,7 +242,7 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
         standardProgram = program == m_texturedProgram || program == m_colorProgram;
     }
     size_t collected = m_vertices.size() / 4;
-    if (m_vertices.empty() || texture != m_batchTexture.get() || blend != m_batchBlend ||
+    if (m_vertices.empty() || m_batchHasExtras || texture != m_batchTexture.get() || blend != m_batchBlend ||
         program != m_batchProgram.get() || collected + quads > m_maxQuads) {
         // Opaque pixels come out of a normal blend unchanged, so the quads that allow it go without.
         bool mayBeOpaque = m_opaqueDrawing && standardProgram && (!texture || texture->isOpaque()) &&
@@ -252,13 +273,44 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program) {
     // Most quads join the run being collected: nothing to look up and nothing to send for them.
     const size_t collected = m_vertices.size() / 4;
-    const bool joins = collected != 0 && collected < m_joinLimit && texture == m_batchTexture.get() &&
-                       blend == m_batchBlend &&
+    const bool joins = collected != 0 && collected < m_joinLimit && !m_batchHasExtras &&
+                       texture == m_batchTexture.get() && blend == m_batchBlend &&
                        m_batchProgram.get() == (program   ? program
                                                 : texture ? m_texturedProgram
                                                           : m_colorProgram);
     if (!joins && !prepare(texture, blend, program, 1, quad)) return;
     if (m_batchOpaque && !quadIsOpaque(quad) && m_batchBlend != BlendFunc::disabled()) m_batchOpaque = false;
+    const QuadVertex* v = &quad.bl;
+    m_vertices.insert(m_vertices.end(), v, v + 4);
+}
+
+void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program,
+                        const QuadExtras& extras) {
+    if (texture && texture->getName() == 0) return;
+    if (extras.secondTexture && extras.secondTexture->getName() == 0) return;
+    if (!program) {
+        if (!m_texturedProgram)
+            m_texturedProgram =
+                GLProgramCache::getInstance().getProgram(GLProgramCache::POSITION_TEXTURE_COLOR);
+        program = texture ? m_texturedProgram : nullptr;
+        if (!program) return;
+    }
+    const size_t collected = m_vertices.size() / 4;
+    const bool joins = collected != 0 && collected < m_joinLimit && m_batchHasExtras &&
+                       texture == m_batchTexture.get() && blend == m_batchBlend &&
+                       program == m_batchProgram.get() && extras == m_batchExtras;
+    if (!joins) {
+        if (m_clearPending) resolveFrameClear(nullptr);
+        flush();
+        m_batchTexture = texture;
+        m_batchBlend = blend;
+        m_batchProgram = program;
+        m_batchMayBeOpaque = false;
+        m_batchOpaque = false;
+        m_batchHasExtras = true;
+        m_batchExtras = extras;
+        m_batchSecondTexture = extras.secondTexture;
+    }
     const QuadVertex* v = &quad.bl;
     m_vertices.insert(m_vertices.end(), v, v + 4);
 }
@@ -307,6 +359,7 @@ void Renderer::flush() {
     m_state.bindElementBuffer(wide ? m_wideIndexBuffer : m_indexBuffer);
     m_batchProgram->setUniformsForBuiltins(m_projection);
     m_state.blendFunc(m_batchOpaque ? BlendFunc::disabled() : m_batchBlend);
+    if (m_batchHasExtras) applyExtras();
     const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
@@ -324,9 +377,36 @@ void Renderer::flush() {
                    nullptr);
     ++m_drawCalls;
     m_vertices.clear();
+    if (m_batchHasExtras && m_batchExtras.blendEquation != QuadExtras::ADD)
+        m_state.blendEquation(QuadExtras::ADD);
     // The batch must not keep its texture alive: an unused texture is one only the cache holds.
     m_batchTexture = nullptr;
     m_batchProgram = nullptr;
+    m_batchSecondTexture = nullptr;
+    m_batchHasExtras = false;
+}
+
+void Renderer::applyExtras() {
+    const QuadExtras& e = m_batchExtras;
+    if (e.secondTexture) {
+        m_state.bindTexture2DN(1, e.secondTexture->getName());
+        m_state.activeTexture(0);
+    }
+    if (e.blendEquation != QuadExtras::ADD) m_state.blendEquation(e.blendEquation);
+    for (int i = 0; i < e.uniformCount; ++i) {
+        const QuadExtras::Uniform& u = e.uniforms[i];
+        switch (u.kind) {
+            case QuadExtras::Uniform::INT1:
+                m_batchProgram->setUniform1i(u.location, static_cast<int>(u.values[0]));
+                break;
+            case QuadExtras::Uniform::FLOAT1:
+                m_batchProgram->setUniform1f(u.location, u.values[0]);
+                break;
+            case QuadExtras::Uniform::FLOAT4:
+                m_batchProgram->setUniform4f(u.location, u.values[0], u.values[1], u.values[2], u.values[3]);
+                break;
+        }
+    }
 }
 
 void Renderer::enableScissor(int x, int y, int width, int height) {
@@ -401,6 +481,8 @@ void Renderer::recreateGLObjects() {
     m_clearPending = false;
     m_batchTexture = nullptr;
     m_batchProgram = nullptr;
+    m_batchSecondTexture = nullptr;
+    m_batchHasExtras = false;
     m_vertexBuffer = m_indexBuffer = m_wideIndexBuffer = 0;
     m_wideIndexedQuads = 0;
     m_driverDetected = false;  // the new context may come from another driver

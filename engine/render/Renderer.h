@@ -26,6 +26,34 @@ struct Quad {
     QuadVertex bl, br, tl, tr;
 };
 
+/// What a quad drawn through a program of its own may need beyond texture, blend function and program: a
+/// second texture on unit 1, another blend equation and uniform values. Quads join one draw call only
+/// when all of it is equal, so the values are compared, never pointed to.
+struct QuadExtras {
+    enum BlendEquation : unsigned { ADD = 0x8006, SUBTRACT = 0x800A, REVERSE_SUBTRACT = 0x800B };
+    static constexpr int MAX_UNIFORMS = 6;
+    struct Uniform {
+        enum Kind : unsigned { INT1, FLOAT1, FLOAT4 };
+        int location = -1;
+        Kind kind = FLOAT1;
+        float values[4] = {0, 0, 0, 0};
+        bool operator==(const Uniform& o) const {
+            return location == o.location && kind == o.kind && values[0] == o.values[0] &&
+                   values[1] == o.values[1] && values[2] == o.values[2] && values[3] == o.values[3];
+        }
+    };
+
+    Texture2D* secondTexture = nullptr;
+    unsigned blendEquation = ADD;
+    Uniform uniforms[MAX_UNIFORMS];
+    int uniformCount = 0;
+
+    /// False (and nothing kept) when all places are taken.
+    bool addUniform(int location, Uniform::Kind kind, float a, float b = 0, float c = 0, float d = 0);
+    bool operator==(const QuadExtras& o) const;
+    bool operator!=(const QuadExtras& o) const { return !(*this == o); }
+};
+
 /// Draws quads into the current framebuffer for the scene graph. Consecutive quads that share texture,
 /// blend function and program are collected and go out in one draw call when something else changes
 /// or on `flush()`. Everything here runs on the GL thread; GL objects are made on first use.
@@ -64,6 +92,10 @@ public:
     void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program = nullptr);
     void drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                    GLProgram* program = nullptr);
+    /// A quad with a second texture, blend equation or uniforms of its program (null program: the standard
+    /// textured one). The equation is set back to add after the draw; such quads are always blended.
+    void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program,
+                  const QuadExtras& extras);
     /// An untextured quad; corners and colours in the order bl, br, tl, tr.
     void drawSolidQuad(const Vec2 corners[4], const Color4B colors[4], const BlendFunc& blend);
     /// Sends the collected quads. Code that draws with GL directly, or changes state the batch relies on
@@ -119,6 +151,7 @@ private:
     bool coversFrame(const Quad& quad) const;
     /// `cover` is the first quad when it draws opaque pixels, else null.
     void resolveFrameClear(const Quad* cover);
+    void applyExtras();  // of the run about to be drawn
     bool ensureBuffers();
     bool ensureWideIndices(size_t quads);
     void detectDriver();
@@ -136,6 +169,9 @@ private:
     RefPtr<Texture2D> m_batchTexture;
     BlendFunc m_batchBlend;
     RefPtr<GLProgram> m_batchProgram;
+    bool m_batchHasExtras = false;  // the run was started by the extras form of drawQuad
+    QuadExtras m_batchExtras;
+    RefPtr<Texture2D> m_batchSecondTexture;
     bool m_batchMayBeOpaque = false;  // texture, blend and program allow it; the quads decide
     bool m_batchOpaque = false;       // every quad so far is opaque: drawn without blending
     bool m_opaqueDrawing = true;

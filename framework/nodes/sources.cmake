@@ -11,4 +11,7 @@ set(FRAMEWORK_NODES_SOURCES
   nodes/ZKBase.cpp
   nodes/ZKLayer.cpp
   nodes/ZKSprite.cpp
+  nodes/ZKSpriteBlendEquation.cpp
+  nodes/ZKSpriteShader.cpp
+  nodes/ZKSpriteShaderColorHSL.cpp
 )

@@ -1,0 +1,216 @@
+#include "framework/nodes/ZKSpriteShader.h"
+
+#include <set>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* TAG = "ZKSpriteShader";
+
+// One program per fragment source, shared by every sprite of the class; a source that failed is not
+// built again for every sprite.
+GLProgram* programFor(const char* fragmentSource) {
+    static std::set<std::string> s_failed;
+    const std::string name = std::string("ZKSpriteShader:") + fragmentSource;
+    GLProgramCache& cache = GLProgramCache::getInstance();
+    if (GLProgram* program = cache.getProgram(name)) return program;
+    if (s_failed.count(name)) return nullptr;
+    GLProgram* program =
+        GLProgram::createWithSources(GLProgram::SHADER_POSITION_TEXTURE_COLOR_VERT, fragmentSource);
+    if (!program) {
+        s_failed.insert(name);
+        log::error(TAG, "fragment shader does not build; these sprites draw with the standard program");
+        return nullptr;
+    }
+    cache.addProgram(program, name);
+    return program;
+}
+}  // namespace
+
+const char* const ZKSpriteShader::kShaderPrelude = R"(#version 100
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform sampler2D u_mask;
+
+vec3 unpremultiply(vec4 c) {
+    return c.a > 0.0 ? clamp(c.rgb / c.a, 0.0, 1.0) : vec3(0.0);
+}
+
+vec3 rgb2hsl(vec3 c) {
+    float hi = max(max(c.r, c.g), c.b);
+    float lo = min(min(c.r, c.g), c.b);
+    float l = (hi + lo) * 0.5;
+    if (hi == lo) return vec3(0.0, 0.0, l);
+    float d = hi - lo;
+    float s = l > 0.5 ? d / (2.0 - hi - lo) : d / (hi + lo);
+    float h;
+    if (hi == c.r) {
+        h = (c.g - c.b) / d + (c.g < c.b ? 6.0 : 0.0);
+    } else if (hi == c.g) {
+        h = (c.b - c.r) / d + 2.0;
+    } else {
+        h = (c.r - c.g) / d + 4.0;
+    }
+    return vec3(h / 6.0, s, l);
+}
+
+float hue2rgb(float p, float q, float t) {
+    if (t < 0.0) t += 1.0;
+    if (t > 1.0) t -= 1.0;
+    if (t < 1.0 / 6.0) return p + (q - p) * 6.0 * t;
+    if (t < 0.5) return q;
+    if (t < 2.0 / 3.0) return p + (q - p) * (2.0 / 3.0 - t) * 6.0;
+    return p;
+}
+
+vec3 hsl2rgb(vec3 hsl) {
+    if (hsl.y == 0.0) return vec3(hsl.z);
+    float q = hsl.z < 0.5 ? hsl.z * (1.0 + hsl.y) : hsl.z + hsl.y - hsl.z * hsl.y;
+    float p = 2.0 * hsl.z - q;
+    return vec3(hue2rgb(p, q, hsl.x + 1.0 / 3.0), hue2rgb(p, q, hsl.x), hue2rgb(p, q, hsl.x - 1.0 / 3.0));
+}
+)";
+
+namespace {
+// The four HSL mixes: `MIX` builds the colour from th (the texture's hue, saturation, lightness) and mh
+// (the mask's).
+std::string hslMixShader(const char* mix) {
+    return std::string(ZKSpriteShader::kShaderPrelude) + R"(
+void main() {
+    vec4 t = texture2D(u_texture, v_texCoord);
+    vec4 m = texture2D(u_mask, v_texCoord);
+    if (t.a == 0.0 || m.a == 0.0) {
+        gl_FragColor = v_color * t;
+        return;
+    }
+    vec3 th = rgb2hsl(unpremultiply(t));
+    vec3 mh = rgb2hsl(unpremultiply(m));
+    gl_FragColor = v_color * vec4(hsl2rgb()" +
+           mix + R"() * t.a, t.a);
+}
+)";
+}
+
+// Per-channel blends of the straight colours, keeping the texture's alpha.
+std::string channelBlendShader(const char* blend) {
+    return std::string(ZKSpriteShader::kShaderPrelude) + R"(
+void main() {
+    vec4 t = texture2D(u_texture, v_texCoord);
+    vec3 a = unpremultiply(t);
+    vec3 b = unpremultiply(texture2D(u_mask, v_texCoord));
+    gl_FragColor = v_color * vec4(()" +
+           blend + R"() * t.a, t.a);
+}
+)";
+}
+}  // namespace
+
+ZKSpriteShader::ZKSpriteShader() = default;
+ZKSpriteShader::~ZKSpriteShader() = default;
+
+bool ZKSpriteShader::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!Sprite::initWithTexture(texture, rect, rotated)) return false;
+    GLProgram* program = programFor(getShader_frag());
+    m_ownProgram = program != nullptr;
+    setShaderProgram(program);
+    m_uniformsOfProgram = 0;
+    lookUpUniforms();
+    onInitShaderEnded();
+    return true;
+}
+
+void ZKSpriteShader::lookUpUniforms() {
+    GLProgram* program = getShaderProgram();
+    if (!program) {
+        m_uTexture = m_uMask = -1;
+        return;
+    }
+    if (m_uniformsOfProgram == program->getProgram()) return;
+    m_uniformsOfProgram = program->getProgram();
+    m_uTexture = program->getUniformLocation("u_texture");
+    m_uMask = program->getUniformLocation("u_mask");
+}
+
+void ZKSpriteShader::setMaskTexture(Texture2D* texture) { m_mask = texture; }
+
+void ZKSpriteShader::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!m_texture) return;
+    if (!m_ownProgram) {
+        Sprite::draw(renderer, nodeToWorld);
+        return;
+    }
+    GLProgram* program = getShaderProgram();
+    if (program->getProgram() != m_uniformsOfProgram) {
+        // Rebuilt after a lost context: the locations may have moved.
+        lookUpUniforms();
+        onInitShaderEnded();
+    }
+    m_extras = QuadExtras();
+    m_extras.blendEquation = m_blendEquationMode == MODE_SUBTRACT           ? QuadExtras::SUBTRACT
+                             : m_blendEquationMode == MODE_REVERSE_SUBTRACT ? QuadExtras::REVERSE_SUBTRACT
+                                                                            : QuadExtras::ADD;
+    if (m_mask) {
+        m_extras.secondTexture = m_mask.get();
+        m_extras.addUniform(m_uMask, QuadExtras::Uniform::INT1, 1);
+    }
+    onDrawBindParameters();
+    renderer.drawQuad(getWorldQuad(nodeToWorld), m_texture.get(), m_blendFunc, program, m_extras);
+}
+
+void ZKSpriteShader::setUniform1f(int location, float value) {
+    if (location >= 0 && !m_extras.addUniform(location, QuadExtras::Uniform::FLOAT1, value))
+        log::error(TAG, "too many uniforms for one draw");
+}
+
+void ZKSpriteShader::setUniform4f(int location, float a, float b, float c, float d) {
+    if (location >= 0 && !m_extras.addUniform(location, QuadExtras::Uniform::FLOAT4, a, b, c, d))
+        log::error(TAG, "too many uniforms for one draw");
+}
+
+const char* ZKSpriteShaderHue::getShader_frag() const {
+    static const std::string s_source = hslMixShader("vec3(mh.x, th.y, th.z)");
+    return s_source.c_str();
+}
+
+const char* ZKSpriteShaderColor::getShader_frag() const {
+    static const std::string s_source = hslMixShader("vec3(mh.x, mh.y, th.z)");
+    return s_source.c_str();
+}
+
+const char* ZKSpriteShaderSaturation::getShader_frag() const {
+    static const std::string s_source = hslMixShader("vec3(th.x, mh.y, th.z)");
+    return s_source.c_str();
+}
+
+const char* ZKSpriteShaderLuminosity::getShader_frag() const {
+    static const std::string s_source = hslMixShader("vec3(th.x, th.y, mh.z)");
+    return s_source.c_str();
+}
+
+const char* ZKSpriteShaderScreen::getShader_frag() const {
+    static const std::string s_source = std::string(kShaderPrelude) + R"(
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord) * texture2D(u_mask, v_texCoord);
+}
+)";
+    return s_source.c_str();
+}
+
+const char* ZKSpriteShaderMultiply::getShader_frag() const {
+    static const std::string s_source = channelBlendShader("1.0 - (1.0 - a) * (1.0 - b)");
+    return s_source.c_str();
+}
+
+const char* ZKSpriteShaderOverlay::getShader_frag() const {
+    static const std::string s_source =
+        channelBlendShader("mix(2.0 * a * b, 1.0 - 2.0 * (1.0 - a) * (1.0 - b), step(0.5, a))");
+    return s_source.c_str();
+}
