@@ -33,6 +33,9 @@ GLProgram* programFor(const char* fragmentSource) {
 }
 }  // namespace
 
+// Branch-free: a software rasteriser runs both sides of every branch for a block of pixels, and a
+// phone's compiler does little better. Divisors are kept off zero with max(), which no compiler
+// folds away (an added epsilon may be reassociated out), by epsilons that half floats still hold.
 const char* const ZKSpriteShader::kShaderPrelude = R"(#version 100
 precision mediump float;
 varying lowp vec4 v_color;
@@ -41,41 +44,23 @@ uniform sampler2D u_texture;
 uniform sampler2D u_mask;
 
 vec3 unpremultiply(vec4 c) {
-    return c.a > 0.0 ? clamp(c.rgb / c.a, 0.0, 1.0) : vec3(0.0);
+    return clamp(c.rgb / max(c.a, 0.0001), 0.0, 1.0);
 }
 
 vec3 rgb2hsl(vec3 c) {
-    float hi = max(max(c.r, c.g), c.b);
-    float lo = min(min(c.r, c.g), c.b);
-    float l = (hi + lo) * 0.5;
-    if (hi == lo) return vec3(0.0, 0.0, l);
-    float d = hi - lo;
-    float s = l > 0.5 ? d / (2.0 - hi - lo) : d / (hi + lo);
-    float h;
-    if (hi == c.r) {
-        h = (c.g - c.b) / d + (c.g < c.b ? 6.0 : 0.0);
-    } else if (hi == c.g) {
-        h = (c.b - c.r) / d + 2.0;
-    } else {
-        h = (c.r - c.g) / d + 4.0;
-    }
-    return vec3(h / 6.0, s, l);
-}
-
-float hue2rgb(float p, float q, float t) {
-    if (t < 0.0) t += 1.0;
-    if (t > 1.0) t -= 1.0;
-    if (t < 1.0 / 6.0) return p + (q - p) * 6.0 * t;
-    if (t < 0.5) return q;
-    if (t < 2.0 / 3.0) return p + (q - p) * (2.0 / 3.0 - t) * 6.0;
-    return p;
+    vec4 k = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
+    vec4 p = mix(vec4(c.bg, k.wz), vec4(c.gb, k.xy), step(c.b, c.g));
+    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
+    float chroma = q.x - min(q.w, q.y);
+    float l = q.x - chroma * 0.5;
+    float h = abs(q.z + (q.w - q.y) / max(6.0 * chroma, 0.0001)) * step(0.0001, chroma);
+    float s = chroma / max(1.0 - abs(2.0 * l - 1.0), 0.0001);
+    return vec3(h, s, l);
 }
 
 vec3 hsl2rgb(vec3 hsl) {
-    if (hsl.y == 0.0) return vec3(hsl.z);
-    float q = hsl.z < 0.5 ? hsl.z * (1.0 + hsl.y) : hsl.z + hsl.y - hsl.z * hsl.y;
-    float p = 2.0 * hsl.z - q;
-    return vec3(hue2rgb(p, q, hsl.x + 1.0 / 3.0), hue2rgb(p, q, hsl.x), hue2rgb(p, q, hsl.x - 1.0 / 3.0));
+    vec3 rgb = clamp(abs(mod(hsl.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
+    return hsl.z + hsl.y * (rgb - 0.5) * (1.0 - abs(2.0 * hsl.z - 1.0));
 }
 )";
 

@@ -26,6 +26,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "scenes/P001.h"
+#include "scenes/ShaderGallery.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/HostOptions.h"
 #include "shell/desktop/SdlMixerAudioEngine.h"
@@ -55,7 +56,7 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
                  "window in pixels (576x768)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"P001"}, "scene to start on after the start-up");
+    options.choice("--scene", o.scene, {"P001", "shaders"}, "scene to start on after the start-up");
     options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
     return options.parseOrReport(argc, argv, exitCode);
 }
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
         LibraryEntry::rendererInit(window.getPixelWidth(), window.getPixelHeight());
         if (!o.scene.empty()) {
             g_modelNo = o.model;
-            Scene* scene = P001::scene();
+            Scene* scene = o.scene == "shaders" ? ShaderGallery::scene() : P001::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 return 1;

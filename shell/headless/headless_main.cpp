@@ -43,6 +43,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "scenes/P001.h"
+#include "scenes/ShaderGallery.h"
 #include "scenes/SnowBase.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
@@ -95,7 +96,8 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
     options.number("--frames", o.frames, 1, 1000000, "frames to run without a script (180)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"snowbase-test", "P001"}, "scene to start on after the start-up");
+    options.choice("--scene", o.scene, {"snowbase-test", "P001", "shaders"},
+                   "scene to start on after the start-up");
     options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
     options.repeated(
         "--shell-answer", "CODE=TEXT",
@@ -201,7 +203,9 @@ int main(int argc, char** argv) {
         LibraryEntry::rendererInit(o.width, o.height);
         if (!o.scene.empty()) {
             g_modelNo = o.model;
-            Scene* scene = o.scene == "P001" ? P001::scene() : SnowBaseTestScene::scene();
+            Scene* scene = o.scene == "P001"      ? P001::scene()
+                           : o.scene == "shaders" ? ShaderGallery::scene()
+                                                  : SnowBaseTestScene::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 return 1;

@@ -170,7 +170,7 @@ protected:
                                                {want.b, double(got.b)},
                                                {want.a, double(got.a)}};
                 for (const auto& c : channels) {
-                    ASSERT_NEAR(c[0] * 255, c[1], 2.0)
+                    EXPECT_NEAR(c[0] * 255, c[1], 2.0)
                         << what << " at x " << x << " y " << y << ": got " << int(got.r) << "," << int(got.g)
                         << "," << int(got.b) << "," << int(got.a);
                 }
