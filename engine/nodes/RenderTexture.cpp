@@ -92,7 +92,7 @@ void RenderTexture::end() {
     Saved saved = m_saved.back();
     m_saved.pop_back();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(saved.framebuffer));
-    r.setView(saved.view.viewport, saved.view.design);
+    r.setView(saved.view.viewport, saved.view.design, saved.view.upsideDown);
     if (saved.scissorOn) {
         r.enableScissor(saved.scissor[0], saved.scissor[1], saved.scissor[2], saved.scissor[3]);
     } else {

@@ -42,6 +42,7 @@ bool Texture2D::initWithImage(Image* image) {
     if (!upload(pixels, image->getWidth(), image->getHeight())) return false;
     m_premultiplied = true;
     m_opaque = image->isOpaque();
+    m_imageContent = true;
     return true;
 }
 
@@ -49,6 +50,7 @@ bool Texture2D::initWithData(const uint8_t* pixels, int width, int height, bool 
     if (!upload(pixels, width, height)) return false;
     m_premultiplied = premultiplied;
     m_opaque = false;  // whatever is drawn or copied into it later decides
+    m_imageContent = false;
     return true;
 }
 
@@ -57,6 +59,7 @@ bool Texture2D::upload(const uint8_t* pixels, int width, int height) {
         log::warn(TAG, "refusing a texture of %d x %d", width, height);
         return false;
     }
+    ++m_contentVersion;
     GLStateCache& state = stateCache();
     if (m_name) {
         state.deleteTexture(m_name);
@@ -96,6 +99,7 @@ bool Texture2D::updateWithImage(Image* image) {
     std::vector<uint8_t> scratch;
     const Image* source = image;
     const uint8_t* pixels = m_premultiplied ? premultipliedPixels(source, scratch) : source->getData();
+    ++m_contentVersion;
     stateCache().bindTexture2D(m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);

@@ -42,6 +42,13 @@ public:
     /// (render targets, raw data) are not, whatever they hold.
     bool isOpaque() const { return m_opaque; }
 
+    /// Made from an image, so its pixels change only through uploads here (a render target's or raw
+    /// data's may be drawn or copied into behind its back).
+    bool hasImageContent() const { return m_imageContent; }
+    /// Counts the uploads (made, updated, reloaded): the pixels of an image texture are those of its
+    /// version.
+    unsigned getContentVersion() const { return m_contentVersion; }
+
     /// Applies to the shared texture: every sprite drawing it changes.
     void setTexParameters(const TexParams& params);
     const TexParams& getTexParameters() const { return m_params; }
@@ -67,6 +74,8 @@ private:
     int m_height = 0;
     bool m_premultiplied = false;
     bool m_opaque = false;
+    bool m_imageContent = false;
+    unsigned m_contentVersion = 0;
     TexParams m_params{0x2601, 0x2601, 0x812F, 0x812F};  // LINEAR, LINEAR, CLAMP_TO_EDGE, CLAMP_TO_EDGE
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;

@@ -1,9 +1,13 @@
 #include "framework/nodes/ZKSpriteShader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Texture2D.h"
@@ -44,7 +48,7 @@ uniform sampler2D u_texture;
 uniform sampler2D u_mask;
 
 vec3 unpremultiply(vec4 c) {
-    return clamp(c.rgb / max(c.a, 0.0001), 0.0, 1.0);
+    return c.rgb * (1.0 / max(c.a, 0.0001));
 }
 
 vec3 rgb2hsl(vec3 c) {
@@ -126,6 +130,96 @@ void ZKSpriteShader::lookUpUniforms() {
 
 void ZKSpriteShader::setMaskTexture(Texture2D* texture) { m_mask = texture; }
 
+bool ZKSpriteShader::BakeKey::operator==(const BakeKey& o) const {
+    return texture == o.texture && textureVersion == o.textureVersion && mask == o.mask &&
+           maskVersion == o.maskVersion && program == o.program && rect == o.rect && uniforms == o.uniforms;
+}
+
+bool ZKSpriteShader::canBake() const {
+    return !m_rectRotated && m_texture->hasImageContent() && (!m_mask || m_mask->hasImageContent()) &&
+           m_rect.size.width >= 1 && m_rect.size.height >= 1;
+}
+
+ZKSpriteShader::BakeKey ZKSpriteShader::bakeKey() const {
+    BakeKey key;
+    key.texture = m_texture.get();
+    key.textureVersion = m_texture->getContentVersion();
+    key.mask = m_mask.get();
+    key.maskVersion = m_mask ? m_mask->getContentVersion() : 0;
+    key.program = getShaderProgram()->getProgram();
+    key.rect = m_rect;
+    key.uniforms = m_extras;
+    key.uniforms.blendEquation = QuadExtras::ADD;
+    key.uniforms.secondTexture = nullptr;
+    return key;
+}
+
+namespace {
+// An entry keeps its textures alive, so that no other texture can come to have their address while
+// it stands, and goes once no sprite shows its picture.
+struct BakeEntry {
+    RefPtr<Texture2D> texture, mask, picture;
+};
+}  // namespace
+
+void ZKSpriteShader::drawBaked(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    struct Entry {
+        BakeKey key;
+        BakeEntry held;
+    };
+    // Baked pictures by what they show, shared; never destroyed, as their textures must not be deleted
+    // once the context has gone at exit.
+    static auto& s_bakes = *new std::vector<Entry>();
+    const BakeKey key = bakeKey();
+    if (!m_baked || !(key == m_bakedKey)) {
+        m_baked = nullptr;
+        for (const Entry& e : s_bakes)
+            if (e.key == key) m_baked = e.held.picture;
+        if (!m_baked) {
+            // Pictures no sprite shows any more go first.
+            s_bakes.erase(
+                std::remove_if(s_bakes.begin(), s_bakes.end(),
+                               [](const Entry& e) { return e.held.picture->getReferenceCount() == 1; }),
+                s_bakes.end());
+            const int w = static_cast<int>(std::lround(m_rect.size.width));
+            const int h = static_cast<int>(std::lround(m_rect.size.height));
+            RefPtr<RenderTexture> target = RenderTexture::create(w, h);
+            if (!target) return;
+            target->setUpsideDown(true);  // rows top first, as a picture's
+            target->beginWithClear(0, 0, 0, 0);
+            const float tw = float(m_texture->getPixelsWide()), th = float(m_texture->getPixelsHigh());
+            const float u0 = m_rect.getMinX() / tw, u1 = (m_rect.getMinX() + float(w)) / tw;
+            const float v0 = m_rect.getMinY() / th, v1 = (m_rect.getMinY() + float(h)) / th;
+            const Color4B white(255, 255, 255, 255);
+            const Quad quad{{Vec2(0, 0), white, Vec2(u0, v1)},
+                            {Vec2(float(w), 0), white, Vec2(u1, v1)},
+                            {Vec2(0, float(h)), white, Vec2(u0, v0)},
+                            {Vec2(float(w), float(h)), white, Vec2(u1, v0)}};
+            QuadExtras extras = m_extras;
+            extras.blendEquation = QuadExtras::ADD;
+            renderer.drawQuad(quad, m_texture.get(), BlendFunc::disabled(), getShaderProgram(), extras);
+            target->end();
+            m_baked = target->getTexture();
+            s_bakes.push_back({key, {m_texture, m_mask, m_baked}});
+        }
+        m_bakedKey = key;
+    }
+    // The sprite's own quad, its texture coordinates moved from the rectangle onto the baked picture.
+    Quad quad = getWorldQuad(nodeToWorld);
+    const float tw = float(m_texture->getPixelsWide()), th = float(m_texture->getPixelsHigh());
+    for (QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+        v->texCoords.x = (v->texCoords.x * tw - m_rect.getMinX()) / m_rect.size.width;
+        v->texCoords.y = (v->texCoords.y * th - m_rect.getMinY()) / m_rect.size.height;
+    }
+    if (m_blendEquationMode == MODE_ADD) {
+        renderer.drawQuad(quad, m_baked.get(), m_blendFunc);
+    } else {
+        QuadExtras extras;
+        extras.blendEquation = m_extras.blendEquation;
+        renderer.drawQuad(quad, m_baked.get(), m_blendFunc, nullptr, extras);
+    }
+}
+
 void ZKSpriteShader::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!m_texture) return;
     if (!m_ownProgram) {
@@ -147,6 +241,11 @@ void ZKSpriteShader::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         m_extras.addUniform(m_uMask, QuadExtras::Uniform::INT1, 1);
     }
     onDrawBindParameters();
+    if (canBake()) {
+        drawBaked(renderer, nodeToWorld);
+        return;
+    }
+    m_baked = nullptr;
     renderer.drawQuad(getWorldQuad(nodeToWorld), m_texture.get(), m_blendFunc, program, m_extras);
 }
 

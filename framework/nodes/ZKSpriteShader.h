@@ -20,6 +20,14 @@ class Texture2D;
 /// Textures are premultiplied, so a fragment shader that works on colours divides by alpha first
 /// (`kShaderPrelude` has the helpers) and multiplies the result by the texture's alpha again.
 ///
+/// The colour maths costs a software rasteriser (and a small phone's GPU) many times a plain sprite's
+/// fill, and its result depends only on the texels and the uniforms: where both textures hold image
+/// content (their pixels change only through uploads, which they count), the sprite draws its
+/// rectangle through the shader once into a texture shared by every sprite with the same textures,
+/// rectangle and uniform values, and then draws that like a plain sprite, tinted by its colour and
+/// opacity, with its blend function and equation. A rotated frame or a render target's texture is drawn
+/// through the shader every time.
+///
 /// A fragment shader that does not compile or link is logged once per source and the sprite keeps the
 /// standard program: it draws its texture as a plain sprite.
 class ZKSpriteShader : public engine::Sprite {
@@ -49,6 +57,8 @@ public:
 
     /// False when the class's shader failed and the sprite draws with the standard program.
     bool hasOwnShader() const { return m_ownProgram; }
+    /// The texture the last draw showed instead of running the shader; null when it ran the shader.
+    engine::Texture2D* getBakedTexture() const { return m_baked.get(); }
 
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
 
@@ -74,13 +84,30 @@ protected:
     int m_uMask = -1;
 
 private:
+    /// What a baked texture shows: the textures at their content versions, the program, the texture
+    /// rectangle and the uniforms' values.
+    struct BakeKey {
+        const engine::Texture2D* texture = nullptr;
+        unsigned textureVersion = 0;
+        const engine::Texture2D* mask = nullptr;
+        unsigned maskVersion = 0;
+        unsigned program = 0;
+        engine::Rect rect;
+        engine::QuadExtras uniforms;  // the values only: equation add, no second texture
+        bool operator==(const BakeKey& o) const;
+    };
     void lookUpUniforms();
+    bool canBake() const;
+    BakeKey bakeKey() const;
+    void drawBaked(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld);
 
     int m_blendEquationMode = MODE_ADD;
     engine::RefPtr<engine::Texture2D> m_mask;
     bool m_ownProgram = false;
     unsigned m_uniformsOfProgram = 0;  // the GL name the locations belong to (a lost context renames)
     engine::QuadExtras m_extras;       // of the draw being made
+    engine::RefPtr<engine::Texture2D> m_baked;
+    BakeKey m_bakedKey;
 };
 
 template <class T>

@@ -343,7 +343,7 @@ TEST_F(ZKSpriteShaderTest, AShaderThatDoesNotBuildIsLoggedOnceAndDrawsPlain) {
         *out, [](const Texel& t, const Texel&) { return t; }, "fallback");
 }
 
-TEST_F(ZKSpriteShaderTest, EqualDrawsShareOneDrawCallAndDifferentUniformsDoNot) {
+TEST_F(ZKSpriteShaderTest, EqualSpritesShareOneBakedPictureAndOneDrawCall) {
     auto hsl = [&](Color3B color, float x) {
         RefPtr<ZKSpriteShaderColorHSL> s = make<ZKSpriteShaderColorHSL>(m_texture);
         s->setMaskColor(color);
@@ -353,10 +353,16 @@ TEST_F(ZKSpriteShaderTest, EqualDrawsShareOneDrawCallAndDifferentUniformsDoNot) 
     };
     RefPtr<ZKSpriteShaderColorHSL> red1 = hsl(Color3B(200, 0, 0), 0), red2 = hsl(Color3B(200, 0, 0), 4);
     RefPtr<ZKSpriteShaderColorHSL> blue = hsl(Color3B(0, 0, 200), 8), red3 = hsl(Color3B(200, 0, 0), 12);
+    const std::vector<Node*> all = {red1.get(), red2.get(), blue.get(), red3.get()};
+    render(all);
+    ASSERT_NE(red1->getBakedTexture(), nullptr);
+    EXPECT_EQ(red1->getBakedTexture(), red2->getBakedTexture());
+    EXPECT_EQ(red1->getBakedTexture(), red3->getBakedTexture());
+    EXPECT_NE(red1->getBakedTexture(), blue->getBakedTexture());
+    // Once baked, each run of equal neighbours is one plain draw: red + red, blue, red.
     unsigned drawCalls = 0;
-    RefPtr<Image> out =
-        render({red1.get(), red2.get(), blue.get(), red3.get()}, Color4F(0, 0, 0, 0), &drawCalls);
-    EXPECT_EQ(drawCalls, 3u);  // red + red, blue, red
+    RefPtr<Image> out = render(all, Color4F(0, 0, 0, 0), &drawCalls);
+    EXPECT_EQ(drawCalls, 3u);
     // Column 0 of each quarter shows texture column 0 (an opaque red): the hue each sprite was given.
     for (int quarter = 0; quarter < 4; ++quarter) {
         Color4B c = out->getPixel(quarter * 4, 1);
@@ -366,6 +372,54 @@ TEST_F(ZKSpriteShaderTest, EqualDrawsShareOneDrawCallAndDifferentUniformsDoNot) 
             EXPECT_GT(c.r, c.b) << "quarter " << quarter;
         }
     }
+    // A uniform changed after baking is a new picture.
+    red2->setMaskColor(Color3B(0, 200, 0));
+    out = render(all);
+    EXPECT_NE(red2->getBakedTexture(), red1->getBakedTexture());
+    Color4B green = out->getPixel(4, 1);
+    EXPECT_GT(green.g, green.r);
+}
+
+TEST_F(ZKSpriteShaderTest, ChangedPixelsShowAtTheNextDraw) {
+    auto hueOf = [](const Image& out, int x) {
+        return toHsl(
+            {out.getPixel(x, 1).r / 255.0, out.getPixel(x, 1).g / 255.0, out.getPixel(x, 1).b / 255.0});
+    };
+    // An image texture updated in place: its content version moves on, so the picture is baked again.
+    RefPtr<ZKSpriteShaderHue> sprite = make<ZKSpriteShaderHue>(m_texture);
+    sprite->setMaskTexture(m_mask);
+    render({sprite.get()});
+    Texture2D* before = sprite->getBakedTexture();
+    RefPtr<Image> swapped = m_maskImage->clone();
+    for (int y = 0; y < H; ++y) swapped->setPixel(0, y, {40, 220, 40, 255});  // column 0: blue to green
+    ASSERT_TRUE(m_mask->updateWithImage(swapped.get()));
+    RefPtr<Image> out = render({sprite.get()});
+    EXPECT_NE(sprite->getBakedTexture(), before);
+    EXPECT_NEAR(hueOf(*out, 0).h, 1.0 / 3, 0.02);
+    // Another mask texture.
+    sprite->setMaskTexture(m_texture);
+    out = render({sprite.get()});
+    EXPECT_NEAR(hueOf(*out, 0).h, 0, 0.02);
+
+    // A render target's texture may be drawn into at any time: drawn through the shader every time.
+    RefPtr<RenderTexture> target = RenderTexture::create(W, H);
+    target->setUpsideDown(true);
+    target->clear(0.9f, 0.2f, 0.2f, 1);
+    RefPtr<ZKSpriteShaderHue> live = make<ZKSpriteShaderHue>(target->getTexture());
+    live->setMaskTexture(m_texture);
+    auto brightest = [](const Image& image) {
+        Color4B c = image.getPixel(1, 1);
+        return std::max({c.r, c.g, c.b});
+    };
+    const double green = toHsl({40 / 255.0, 200 / 255.0, 60 / 255.0}).h;  // the mask's column 1
+    out = render({live.get()});
+    EXPECT_EQ(live->getBakedTexture(), nullptr);
+    EXPECT_NEAR(hueOf(*out, 1).h, green, 0.01);  // mask column 1 is green: its hue, the target's lightness
+    EXPECT_GT(brightest(*out), 200);
+    target->clear(0.3f, 0.1f, 0.1f, 1);  // darker
+    out = render({live.get()});
+    EXPECT_NEAR(hueOf(*out, 1).h, green, 0.01);
+    EXPECT_LT(brightest(*out), 120);
 }
 
 TEST(ZKSpriteShaderSources, EveryShaderIsGlslEs100) {
