@@ -48,6 +48,89 @@ void failure(std::string* whyNot, const char* format, ...) {
     }
 }
 
+/// Whether a width × height picture whose decode takes `bytes` may be decoded; the reason when not.
+bool withinBounds(const char* kind, const std::string& name, uint64_t width, uint64_t height, uint64_t bytes,
+                  std::string* whyNot) {
+    const auto w = static_cast<unsigned long long>(width), h = static_cast<unsigned long long>(height);
+    if (width == 0 || height == 0 || width > Image::MAX_SIDE || height > Image::MAX_SIDE) {
+        failure(whyNot, "cannot decode %s %s: %llu x %llu is out of range (sides 1 to %d)", kind,
+                name.c_str(), w, h, Image::MAX_SIDE);
+        return false;
+    }
+    if (width * height > static_cast<uint64_t>(Image::MAX_PIXELS)) {
+        failure(whyNot, "cannot decode %s %s: %llu x %llu is %llu pixels, above the %lld a picture may have",
+                kind, name.c_str(), w, h, w * h, static_cast<long long>(Image::MAX_PIXELS));
+        return false;
+    }
+    if (bytes > Image::MAX_DECODE_BYTES) {
+        failure(whyNot,
+                "cannot decode %s %s: %llu x %llu would take %llu MiB, above the %llu MiB a picture may take",
+                kind, name.c_str(), w, h, static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20),
+                static_cast<unsigned long long>(Image::MAX_DECODE_BYTES >> 20));
+        return false;
+    }
+    return true;
+}
+
+/// The memory libjpeg's decoder keeps beyond the output: a stream of several scans (progressive, or
+/// components sent apart) holds every coefficient of the picture, two bytes each, until its last scan.
+/// A stream whose frame cannot be found counts as the worst case, three full-size components.
+uint64_t jpegCoefficientBytes(const uint8_t* data, size_t size, uint64_t width, uint64_t height) {
+    auto at = [data](size_t i) { return static_cast<unsigned>(data[i]); };
+    auto blocks = [](uint64_t samples) { return (samples + 7) / 8; };
+    uint64_t coefficients = 0;
+    bool progressive = false;
+    unsigned frameComponents = 0;
+    size_t i = 2;
+    while (i + 4 <= size) {
+        if (at(i) != 0xFF) break;
+        const unsigned marker = at(i + 1);
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        const size_t length = at(i + 2) << 8 | at(i + 3);
+        const size_t body = i + 4;
+        if (length < 2 || body + length - 2 > size) break;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 8) {
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            frameComponents = at(body + 5);
+            if (length < 8 + 3 * size_t(frameComponents)) break;
+            unsigned hMax = 1, vMax = 1;
+            for (unsigned c = 0; c < frameComponents; ++c) {
+                hMax = std::max(hMax, at(body + 7 + 3 * c) >> 4);
+                vMax = std::max(vMax, at(body + 7 + 3 * c) & 15u);
+            }
+            for (unsigned c = 0; c < frameComponents; ++c) {
+                const unsigned h = std::max(1u, at(body + 7 + 3 * c) >> 4),
+                               v = std::max(1u, at(body + 7 + 3 * c) & 15u);
+                // Whole MCUs: each component's blocks are rounded up to its sampling factors.
+                const uint64_t across = (blocks((width * h + hMax - 1) / hMax) + h - 1) / h * h;
+                const uint64_t down = (blocks((height * v + vMax - 1) / vMax) + v - 1) / v * v;
+                coefficients += across * down * 64;
+            }
+        } else if (marker == 0xDA && length >= 3) {
+            if (!frameComponents) break;
+            const bool severalScans = progressive || at(body) < frameComponents;
+            return severalScans ? coefficients * 2 : 0;
+        }
+        i = body + length - 2;
+    }
+    return width * height * 3 * 2;
+}
+
+/// The output and the coefficients; the decoder's row buffers are small beside them.
+uint64_t jpegDecodeBytes(const uint8_t* data, size_t size, int width, int height) {
+    const uint64_t w = uint64_t(std::max(width, 0)), h = uint64_t(std::max(height, 0));
+    return w * h * 4 + jpegCoefficientBytes(data, size, w, h);
+}
+
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
@@ -160,10 +243,9 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
             failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
             return nullptr;
         }
-        if (!validSide(static_cast<int>(std::min<png_uint_32>(png.width, MAX_SIDE + 1))) ||
-            !validSide(static_cast<int>(std::min<png_uint_32>(png.height, MAX_SIDE + 1)))) {
-            failure(whyNot, "cannot decode PNG %s: %u x %u is too large", name.c_str(), png.width,
-                    png.height);
+        // Beside the pixels, libpng keeps a row or two of at most 8 bytes a pixel.
+        const uint64_t pngBytes = uint64_t(png.width) * png.height * 4 + uint64_t(png.width) * 16;
+        if (!withinBounds("PNG", name, png.width, png.height, pngBytes, whyNot)) {
             png_image_free(&png);
             return nullptr;
         }
@@ -194,8 +276,8 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
         if (tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
                                 &colorspace) != 0) {
             failure(whyNot, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
-        } else if (!validSide(width) || !validSide(height)) {
-            failure(whyNot, "cannot decode JPEG %s: %d x %d is out of range", name.c_str(), width, height);
+        } else if (!withinBounds("JPEG", name, uint64_t(std::max(width, 0)), uint64_t(std::max(height, 0)),
+                                 jpegDecodeBytes(data, size, width, height), whyNot)) {
         } else if ((image = allocate(width, height, false))) {
             // Warnings (a truncated or corrupt stream) count as failures: half a photo is not a photo.
             if (tjDecompress2(tj, data, static_cast<unsigned long>(size), image->getData(), width, 0, height,

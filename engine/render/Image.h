@@ -17,11 +17,18 @@ namespace engine {
 /// Decoded files hold straight alpha; pixels read back from GL are premultiplied.
 class Image : public Ref {
 public:
-    /// Largest width or height accepted from a file; anything bigger is refused before allocating.
+    /// Largest width or height of any image; anything bigger is refused before allocating.
     static constexpr int MAX_SIDE = 16384;
+    /// Most pixels a decoded file may have: as many as a capture of the largest window the hosts
+    /// open (8192 × 8192), which the album reads back, and camera photos up to 64 megapixels.
+    static constexpr int64_t MAX_PIXELS = int64_t(8192) * 8192;
+    /// Most memory one decode may take, the pixels and the decoder's own buffers (a progressive JPEG
+    /// keeps every coefficient of the picture), worked out from the header before anything is allocated.
+    static constexpr uint64_t MAX_DECODE_BYTES = uint64_t(512) << 20;
 
     /// Decodes a PNG or JPEG file (format found from its first bytes). Null and one log line when the
-    /// file is missing, not a picture, damaged or truncated. Autoreleased; GL thread.
+    /// file is missing, not a picture, damaged, truncated or beyond MAX_PIXELS or MAX_DECODE_BYTES.
+    /// Autoreleased; GL thread.
     static Image* createFromFile(const std::string& path);
     static Image* createFromMemory(const uint8_t* data, size_t size,
                                    const std::string& nameForLog = "memory");

@@ -152,12 +152,12 @@ int main(int argc, char** argv) {
     if (int exitCode = 0; !parse(argc, argv, o, exitCode)) return exitCode;
     std::vector<headless::ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "%s: cannot read the script %s\n", TAG, o.script.c_str());
+        headless::ScriptParse parsed = headless::parseTouchScriptFile(o.script);
+        if (!parsed.ok && parsed.errorLine == 0) {
+            std::fprintf(stderr, "%s: cannot read the script %s: %s\n", TAG, o.script.c_str(),
+                         parsed.error.c_str());
             return 2;
         }
-        headless::ScriptParse parsed = headless::parseTouchScript(in);
         if (!parsed.ok) {
             std::fprintf(stderr, "%s:%d: %s\n", o.script.c_str(), parsed.errorLine, parsed.error.c_str());
             return 2;
@@ -191,6 +191,19 @@ int main(int argc, char** argv) {
     for (const auto& [code, answer] : o.shellAnswers) bridge.setCallbackAnswer(code, answer);
     GLFrameDrawer drawer;
     Director& director = Director::getInstance();
+    // Every way out, a scene that could not be built too, takes the game down while the context,
+    // clock, sound and shell it uses are still there, and leaves nothing in the frame's pool.
+    struct Teardown {
+        Director& director;
+        ~Teardown() {
+            director.setFrameDrawer(nullptr);
+            director.reset();
+            LibraryEntry::shutdown();
+            AutoreleasePool::getInstance().drain();
+            AudioEngine::setInstance(nullptr);
+            Clock::setCurrent(nullptr);
+        }
+    } teardown{director};
 
     if (o.demo) {
         auto view = std::make_unique<GLView>();
@@ -228,12 +241,5 @@ int main(int argc, char** argv) {
     for (const std::string& call : audio.calls()) audioLog += call + "\n";
     writeText(o.out + "/audio.txt", audioLog);
     writeText(o.out + "/bridge.txt", bridge.transcript());
-
-    director.setFrameDrawer(nullptr);
-    director.reset();
-    LibraryEntry::shutdown();
-    AutoreleasePool::getInstance().drain();
-    AudioEngine::setInstance(nullptr);
-    Clock::setCurrent(nullptr);
     return ok ? 0 : 1;
 }

@@ -1,8 +1,13 @@
 #include "shell/headless/script/TouchScript.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -11,24 +16,50 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 
+/// A number written plainly (digits, an optional minus, point and exponent), finite.
 bool toNumber(const std::string& word, double& out) {
-    char* end = nullptr;
-    out = std::strtod(word.c_str(), &end);
-    return !word.empty() && end && *end == '\0' && std::isfinite(out);
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out, std::chars_format::general);
+    return !word.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
-bool toCount(const std::string& word, int& out) {
-    double value;
-    if (!toNumber(word, value) || value != std::floor(value) || value < 0 || value > 1e6) return false;
+/// A whole number in [min, max], digits only.
+bool toWhole(const std::string& word, long long min, long long max, long long& out) {
+    const char* end = word.data() + word.size();
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (word.empty() || ec != std::errc() || ptr != end || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool toCount(const std::string& word, long long min, long long max, int& out) {
+    long long value = 0;
+    if (!toWhole(word, min, max, value)) return false;
     out = static_cast<int>(value);
     return true;
 }
 
-bool toPoint(const std::string& x, const std::string& y, engine::Vec2& out) {
-    double a, b;
-    if (!toNumber(x, a) || !toNumber(y, b)) return false;
+std::string quoted(const std::string& word) { return "\"" + word + "\""; }
+
+/// Each coordinate within one design area of the screen's edges: farther out, a dragged thing
+/// could never be brought back.
+std::string toPoint(const std::string& x, const std::string& y, engine::Vec2& out) {
+    double a = 0, b = 0;
+    if (!toNumber(x, a) || a < MIN_X || a > MAX_X)
+        return "X " + quoted(x) + " is not a number from " + std::to_string(int(MIN_X)) + " to " +
+               std::to_string(int(MAX_X));
+    if (!toNumber(y, b) || b < MIN_Y || b > MAX_Y)
+        return "Y " + quoted(y) + " is not a number from " + std::to_string(int(MIN_Y)) + " to " +
+               std::to_string(int(MAX_Y));
     out = engine::Vec2(static_cast<float>(a), static_cast<float>(b));
-    return true;
+    return "";
+}
+
+std::string toFinger(const std::string& word, int& out) {
+    if (toCount(word, 0, MONKEY_FIRST_FINGER - 1, out)) return "";
+    return "FINGER " + quoted(word) + " is not a whole number from 0 to " +
+           std::to_string(MONKEY_FIRST_FINGER - 1);
 }
 
 /// Picture names become file names: letters, digits, '-', '_' and '.' only, no leading dot.
@@ -52,36 +83,45 @@ std::string parseWords(const std::vector<std::string>& w, ScriptCommand& cmd) {
     if (it == verbs.end()) return "unknown command '" + verb + "'";
     cmd.kind = it->second;
     size_t n = w.size();
+    std::string why;
     switch (cmd.kind) {
         case Kind::Down:
         case Kind::Move:
-            if (n != 4 || !toCount(w[1], cmd.finger) || !toPoint(w[2], w[3], cmd.point))
-                return verb + " needs: FINGER X Y";
+            if (n != 4) return verb + " needs: FINGER X Y";
+            if (!(why = toFinger(w[1], cmd.finger)).empty()) return verb + ": " + why;
+            if (!(why = toPoint(w[2], w[3], cmd.point)).empty()) return verb + ": " + why;
             return "";
         case Kind::Up:
-            if ((n != 2 && n != 4) || !toCount(w[1], cmd.finger)) return "up needs: FINGER [X Y]";
+            if (n != 2 && n != 4) return "up needs: FINGER [X Y]";
+            if (!(why = toFinger(w[1], cmd.finger)).empty()) return "up: " + why;
             if (n == 4) {
-                if (!toPoint(w[2], w[3], cmd.point)) return "up needs: FINGER [X Y]";
+                if (!(why = toPoint(w[2], w[3], cmd.point)).empty()) return "up: " + why;
                 cmd.count = 1;  // the point was given
             }
             return "";
         case Kind::Tap:
-            if (n != 3 || !toPoint(w[1], w[2], cmd.point)) return "tap needs: X Y";
+            if (n != 3) return "tap needs: X Y";
+            if (!(why = toPoint(w[1], w[2], cmd.point)).empty()) return "tap: " + why;
             return "";
         case Kind::Drag:
-            if ((n != 5 && n != 6) || !toPoint(w[1], w[2], cmd.point) || !toPoint(w[3], w[4], cmd.to))
-                return "drag needs: X1 Y1 X2 Y2 [STEPS]";
+            if (n != 5 && n != 6) return "drag needs: X1 Y1 X2 Y2 [STEPS]";
+            if (!(why = toPoint(w[1], w[2], cmd.point)).empty() ||
+                !(why = toPoint(w[3], w[4], cmd.to)).empty())
+                return "drag: " + why;
             cmd.count = 10;
-            if (n == 6 && (!toCount(w[5], cmd.count) || cmd.count < 1))
-                return "drag steps must be a whole number from 1";
+            if (n == 6 && !toCount(w[5], 1, MAX_COUNT, cmd.count))
+                return "drag: STEPS " + quoted(w[5]) + " is not a whole number from 1 to 1000000";
             return "";
         case Kind::Wait:
         case Kind::Background:
-            if (n != 2 || !toNumber(w[1], cmd.seconds) || cmd.seconds < 0 || cmd.seconds > 86400)
-                return verb + " needs a number of seconds from 0 to 86400";
+            if (n != 2 || !toNumber(w[1], cmd.seconds) || cmd.seconds < 0 || cmd.seconds > MAX_SECONDS)
+                return verb + " needs a number of seconds from 0 to 86400" +
+                       (n == 2 ? ", not " + quoted(w[1]) : "");
             return "";
         case Kind::Frames:
-            if (n != 2 || !toCount(w[1], cmd.count)) return "frames needs a whole number";
+            if (n != 2 || !toCount(w[1], 0, MAX_COUNT, cmd.count))
+                return "frames needs a whole number from 0 to 1000000" +
+                       (n == 2 ? ", not " + quoted(w[1]) : "");
             return "";
         case Kind::Key:
             if (n != 2 || (w[1] != "back" && w[1] != "menu")) return "key needs: back or menu";
@@ -92,9 +132,8 @@ std::string parseWords(const std::vector<std::string>& w, ScriptCommand& cmd) {
             cmd.text = w[1];
             return "";
         case Kind::Monkey: {
-            double seed;
-            if (n != 3 || !toCount(w[1], cmd.count) || cmd.count < 1 || !toNumber(w[2], seed) ||
-                seed != std::floor(seed) || seed < 0 || seed > 4294967295.0)
+            long long seed = 0;
+            if (n != 3 || !toCount(w[1], 1, MAX_COUNT, cmd.count) || !toWhole(w[2], 0, 4294967295LL, seed))
                 return "monkey needs: GESTURES (1 to 1000000) SEED (0 to 4294967295)";
             cmd.seed = static_cast<uint32_t>(seed);
             return "";
@@ -125,6 +164,31 @@ ScriptParse parseTouchScript(std::istream& in) {
         }
         cmd.line = number;
         result.commands.push_back(cmd);
+    }
+    return result;
+}
+
+ScriptParse parseTouchScriptFile(const std::string& path) {
+    ScriptParse result;
+    result.ok = false;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "not a file";
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    result = parseTouchScript(in);
+    if (result.ok && in.bad()) {
+        result.ok = false;
+        result.error = "cannot be read";
     }
     return result;
 }

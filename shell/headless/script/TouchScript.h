@@ -30,8 +30,15 @@ struct ScriptParse {
     std::string error;
 };
 
+/// Where a script's points may be, in design points: one design area (768 × 1024) beyond each edge.
+constexpr double MIN_X = -768, MAX_X = 1536, MIN_Y = -1024, MAX_Y = 2048;
+/// Most frames, drag steps and monkey gestures of one command; most seconds of a wait or a trip away.
+constexpr int MAX_COUNT = 1000000;
+constexpr double MAX_SECONDS = 86400;
+
 /// Reads a touch script, one command a line; '#' starts a comment. The first bad line stops the
-/// parse and is reported with its number.
+/// parse and is reported with its number. Numbers are written plainly and checked against their
+/// ranges: points as above, fingers 0 to 99, counts whole numbers.
 ///
 ///   down F X Y       finger F touches at (X, Y)
 ///   move F X Y       finger F moves to (X, Y)
@@ -47,6 +54,8 @@ struct ScriptParse {
 ///                    fingers, cancelled touches, pauses, keys, short trips to the background); the
 ///                    same seed plays the same gestures. Every finger it puts down it lifts.
 ScriptParse parseTouchScript(std::istream& in);
+/// The same from a file; a path that is no readable file fails with errorLine 0 and the reason.
+ScriptParse parseTouchScriptFile(const std::string& path);
 
 /// What a script drives. Each touch or key command is followed by one frame.
 class ScriptTarget {

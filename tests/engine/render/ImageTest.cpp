@@ -1,6 +1,8 @@
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,106 @@ size_t filesIn(const std::string& folder) {
     return n;
 }
 
+void appendWord(std::vector<uint8_t>& out, uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(word >> shift));
+}
+
+void appendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+    appendWord(out, uint32_t(body.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    appendWord(out, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+}
+
+/// A grey PNG of black rows; with `rows` false, a header alone (its data chunk empty).
+std::vector<uint8_t> greyPng(uint32_t width, uint32_t height, bool rows) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    appendWord(header, width);
+    appendWord(header, height);
+    header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, not interlaced
+    appendChunk(out, "IHDR", header);
+    std::vector<uint8_t> data;
+    if (rows) {
+        std::vector<uint8_t> raw(size_t(width + 1) * height, 0);  // filter byte 0 and black pixels
+        uLongf size = compressBound(uLong(raw.size()));
+        data.resize(size);
+        EXPECT_EQ(compress2(data.data(), &size, raw.data(), uLong(raw.size()), 1), Z_OK);
+        data.resize(size);
+    }
+    appendChunk(out, "IDAT", data);
+    appendChunk(out, "IEND", {});
+    return out;
+}
+
+/// A small JPEG whose frame header then claims width × height (the scan stays the small one's).
+std::vector<uint8_t> jpegClaiming(int width, int height, bool progressive) {
+    std::vector<uint8_t> pixels(16 * 16 * 3, 128);
+    tjhandle tj = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(tj, pixels.data(), 16, 0, 16, TJPF_RGB, &jpeg, &size, TJSAMP_444, 90,
+                          progressive ? TJFLAG_PROGRESSIVE : 0),
+              0);
+    std::vector<uint8_t> out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(tj);
+    const uint8_t frame = progressive ? 0xC2 : 0xC0;
+    for (size_t i = 2; i + 9 < out.size(); ++i) {
+        if (out[i] == 0xFF && out[i + 1] == frame) {
+            out[i + 5] = uint8_t(height >> 8), out[i + 6] = uint8_t(height);
+            out[i + 7] = uint8_t(width >> 8), out[i + 8] = uint8_t(width);
+            return out;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return out;
+}
+
 }  // namespace
+
+TEST(ImageBounds, PicturesBeyondThePixelOrMemoryBoundAreRefusedFromTheirHeader) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"png 16384 x 16384", greyPng(16384, 16384, false),
+         "16384 x 16384 is 268435456 pixels, above the 67108864 a picture may have"},
+        {"png 8193 x 8192", greyPng(8193, 8192, false), "is 67117056 pixels, above"},
+        {"png 16385 x 1", greyPng(16385, 1, false), "16385 x 1 is out of range"},
+        {"jpeg 16384 x 16384", jpegClaiming(16384, 16384, false), "is 268435456 pixels"},
+        // Every coefficient of a progressive 4:4:4 picture is kept: 6 bytes a pixel beside the 4 of
+        // the output.
+        {"progressive jpeg 8192 x 8192", jpegClaiming(8192, 8192, true),
+         "8192 x 8192 would take 640 MiB, above the 512 MiB a picture may take"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Image::decode(c.bytes.data(), c.bytes.size(), c.name)) << c.name;
+        ASSERT_EQ(log.size(), 1u) << c.name;
+        EXPECT_NE(log.lines()[0].text.find(c.reason), std::string::npos) << log.lines()[0].text;
+    }
+    // The same frame sent in one scan needs no coefficients kept: within budget, it fails only for
+    // its scan, which is that of a 16 x 16 picture.
+    std::vector<uint8_t> baseline = jpegClaiming(8192, 8192, false);
+    std::string why;
+    EXPECT_FALSE(Image::decode(baseline.data(), baseline.size(), "baseline", &why));
+    EXPECT_EQ(why.find("MiB"), std::string::npos) << why;
+    EXPECT_EQ(why.find("pixels"), std::string::npos) << why;
+}
+
+TEST(ImageBounds, APictureAtTheBoundDecodes) {
+    for (auto [width, height] : {std::pair{8192u, 8192u}, std::pair{16384u, 4096u}}) {
+        std::vector<uint8_t> png = greyPng(width, height, true);
+        RefPtr<Image> image = Image::decode(png.data(), png.size(), "at the bound");
+        ASSERT_TRUE(image) << width << " x " << height;
+        EXPECT_EQ(int64_t(image->getWidth()) * image->getHeight(), Image::MAX_PIXELS);
+        EXPECT_EQ(image->getPixel(int(width) - 1, int(height) - 1), Color4B(0, 0, 0, 255));
+    }
+}
 
 TEST(ImageFile, PngRoundTripKeepsEveryByteAndRowOrder) {
     TempFolder dir;

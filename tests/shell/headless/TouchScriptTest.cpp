@@ -128,6 +128,68 @@ TEST(TouchScript, TheFirstBadLineStopsTheParseWithItsNumber) {
     }
 }
 
+TEST(TouchScript, NumbersAreReadStrictlyAndHeldToTheirRangesNamingTheWord) {
+    struct Case {
+        const char* line;
+        const char* error;  // "" for a line that must parse
+    };
+    const std::vector<Case> cases = {
+        {"down 0 -768 -1024", ""},
+        {"move 99 1536 2048", ""},
+        {"tap 384.5 5e2", ""},
+        {"drag 0 0 768 1024 1000000", ""},
+        {"frames 0", ""},
+        {"frames 1000000", ""},
+        {"wait 86400", ""},
+        {"down 0 1e30 5", "down: X \"1e30\" is not a number from -768 to 1536"},
+        {"move 1 5 1e39", "move: Y \"1e39\" is not a number from -1024 to 2048"},
+        {"tap 1536.01 5", "tap: X \"1536.01\" is not a number from -768 to 1536"},
+        {"tap 5 -1024.5", "tap: Y \"-1024.5\" is not a number from -1024 to 2048"},
+        {"tap inf 5", "tap: X \"inf\" is not"},
+        {"tap nan 5", "tap: X \"nan\" is not"},
+        {"tap 0x10 5", "tap: X \"0x10\" is not"},
+        {"tap +5 5", "tap: X \"+5\" is not"},
+        {"tap 5px 5", "tap: X \"5px\" is not"},
+        {"up 3 1 1e300", "up: Y \"1e300\" is not"},
+        {"drag 0 0 99999 0", "drag: X \"99999\" is not"},
+        {"drag 0 0 1 1 1000001", "drag: STEPS \"1000001\" is not a whole number from 1 to 1000000"},
+        {"drag 0 0 1 1 2.0", "drag: STEPS \"2.0\""},
+        {"down 100 5 5", "down: FINGER \"100\" is not a whole number from 0 to 99"},
+        {"down 1e1 5 5", "down: FINGER \"1e1\""},
+        {"frames 99999999999", "frames needs a whole number from 0 to 1000000, not \"99999999999\""},
+        {"frames 1e3", "not \"1e3\""},
+        {"wait 1e30", "wait needs a number of seconds from 0 to 86400, not \"1e30\""},
+        {"monkey 10 4294967295.5", "monkey needs"},
+        {"monkey 1e3 1", "monkey needs"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.line);
+        auto parsed = parseTouchScript(in);
+        if (!*c.error) {
+            EXPECT_TRUE(parsed.ok) << c.line << ": " << parsed.error;
+            continue;
+        }
+        EXPECT_FALSE(parsed.ok) << c.line;
+        EXPECT_EQ(parsed.errorLine, 1) << c.line;
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.line << " -> " << parsed.error;
+    }
+}
+
+TEST(TouchScript, AScriptFileMustBeAReadableFile) {
+    const std::string folder = FROSTBUD_SOURCE_DIR "/shell/headless/examples";
+    auto parsed = headless::parseTouchScriptFile(folder);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.errorLine, 0);
+    EXPECT_EQ(parsed.error, "not a file");
+    parsed = headless::parseTouchScriptFile(folder + "/missing.script");
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.errorLine, 0);
+    EXPECT_FALSE(parsed.error.empty());
+    parsed = headless::parseTouchScriptFile(folder + "/demo.script");
+    EXPECT_TRUE(parsed.ok) << parsed.errorLine << ": " << parsed.error;
+    EXPECT_FALSE(parsed.commands.empty());
+}
+
 TEST(TouchScript, AShotThatCannotBeWrittenStopsTheRunAndNamesItsLine) {
     Journal j;
     j.failingShots = {"second"};
