@@ -1,11 +1,14 @@
 #include "engine/base/Values.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "engine/base/BlockCache.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 
 namespace engine {
 
@@ -18,8 +21,36 @@ void Dictionary::operator delete(void* block, size_t size) { BlockCache<Dictiona
 
 String* String::create(std::string text) { return autoreleased(new String(std::move(text))); }
 
-int String::intValue() const { return std::atoi(m_text.c_str()); }
-float String::floatValue() const { return static_cast<float>(std::atof(m_text.c_str())); }
+namespace {
+
+void refuseLeaf(const std::string& text) {
+    log::warn("Values", "the number \"%s\" is out of range (-%g to %g); it reads as 0", text.c_str(),
+              MAX_FILE_NUMBER, MAX_FILE_NUMBER);
+}
+
+}  // namespace
+
+int String::intValue() const {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(m_text.c_str(), &end, 10);
+    if (errno == ERANGE || value > static_cast<long long>(MAX_FILE_NUMBER) ||
+        value < -static_cast<long long>(MAX_FILE_NUMBER)) {
+        refuseLeaf(m_text);
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+float String::floatValue() const {
+    double value = 0;
+    if (readFileNumber(m_text.c_str(), value) == NumberRead::OutOfRange) {
+        refuseLeaf(m_text);
+        return 0;
+    }
+    return static_cast<float>(value);
+}
+
 bool String::boolValue() const { return !(m_text.empty() || m_text == "0" || m_text == "false"); }
 
 Array* Array::create() { return autoreleased(new Array()); }

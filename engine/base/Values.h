@@ -25,9 +25,11 @@ public:
 
     const std::string& getText() const { return m_text; }
     void setText(std::string text) { m_text = std::move(text); }
-    int intValue() const;      // as C atoi
-    float floatValue() const;  // as C atof
-    bool boolValue() const;    // false for "", "0" and "false"
+    /// As C's atoi and atof, but a number that is not finite or beyond ±MAX_FILE_NUMBER
+    /// (StringUtils.h) reads as 0, with a log line.
+    int intValue() const;
+    float floatValue() const;
+    bool boolValue() const;  // false for "", "0" and "false"
 
 private:
     friend class PListParser;  // builds its trees with the first reference owned by the container

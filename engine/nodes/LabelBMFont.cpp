@@ -112,7 +112,10 @@ bool parseFont(const std::string& text, LabelBMFont::Font& font, std::string& er
                 !e.integer("xadvance", xa))
                 return bad("char without id, x, y, width, height, xoffset, yoffset and xadvance");
             if (e.values.count("page") && !e.integer("page", pageId)) return bad("char with a bad page");
-            if (id < 0 || id > 0x10FFFF || x < 0 || y < 0 || w < 0 || h < 0 || w > 4096 || h > 4096)
+            auto within = [](long v, long limit) { return v >= -limit && v <= limit; };
+            if (id < 0 || id > 0x10FFFF || x < 0 || y < 0 || w < 0 || h < 0 || w > 4096 || h > 4096 ||
+                !within(x, 65536) || !within(y, 65536) || !within(xo, 4096) || !within(yo, 4096) ||
+                !within(xa, 4096))
                 return bad("char out of range");
             if (pageId != 0) {
                 ++font.otherPageGlyphs;
@@ -124,6 +127,9 @@ bool parseFont(const std::string& text, LabelBMFont::Font& font, std::string& er
             long first, second, amount;
             if (!e.integer("first", first) || !e.integer("second", second) || !e.integer("amount", amount))
                 return bad("kerning without first, second and amount");
+            if (first < 0 || first > 0x10FFFF || second < 0 || second > 0x10FFFF || amount < -4096 ||
+                amount > 4096)
+                return bad("kerning out of range");
             font.kerning[(static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(second)] =
                 float(amount);
         }

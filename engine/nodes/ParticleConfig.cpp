@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/StringUtils.h"
 #include "engine/base/Values.h"
 
 namespace engine {
@@ -15,18 +16,23 @@ bool isBlendFactor(long v) {
            (v >= BlendFactor::CONSTANT_COLOR && v <= BlendFactor::ONE_MINUS_CONSTANT_ALPHA);
 }
 
-/// Reads `key` as a finite number. An absent or empty key leaves `out` alone and answers !required.
+/// Reads `key` as a number within the file range. An absent or empty key leaves `out` alone and
+/// answers !required.
 bool readNumber(const Dictionary& d, const char* key, float& out, bool required, std::string& error) {
     const std::string& text = d.valueForKey(key);
     if (text.empty()) {
         if (required) error = std::string("no ") + key;
         return !required;
     }
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
+    const char* end = nullptr;
+    double v = 0;
+    const NumberRead read = readFileNumber(text.c_str(), v, &end);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-    if (end == text.c_str() || (end && *end) || errno == ERANGE || !std::isfinite(v)) {
+    if (read == NumberRead::OutOfRange) {
+        error = std::string(key) + " is out of range: \"" + text + "\"";
+        return false;
+    }
+    if (read == NumberRead::None || (end && *end)) {
         error = std::string(key) + " is not a number: \"" + text + "\"";
         return false;
     }

@@ -45,10 +45,11 @@ inline void sinCos(float radians, float& s, float& c) {
                                         x2 * (-1.0f / 720 + x2 * (1.0f / 40320 - x2 * (1.0f / 3628800))))));
 }
 
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float clamp01(float v) { return v > 0 ? (v > 1 ? 1 : v) : 0; }  // NaN gives 0
 
 inline uint8_t toByte(float v) {
-    v = v < 0 ? 0 : (v > 255 ? 255 : v);
+    if (!(v > 0)) return 0;  // NaN too: converting it is undefined
+    v = v > 255 ? 255 : v;
     return static_cast<uint8_t>(v + 0.5f);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/base/Values.h"
 #include "engine/data/PListReader.h"
 #include "engine/platform/FileUtils.h"
@@ -29,10 +30,11 @@ bool parseNumbers(const std::string& text, float* out, size_t count) {
         } else if (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             ++p;
         } else {
-            char* end = nullptr;
-            float value = std::strtof(p, &end);
-            if (end == p || found == count) return false;
-            out[found++] = value;
+            // A number beyond the file range (infinite, NaN, 1e39) makes the text malformed.
+            const char* end = nullptr;
+            double value = 0;
+            if (readFileNumber(p, value, &end) != NumberRead::Ok || found == count) return false;
+            out[found++] = static_cast<float>(value);
             p = end;
         }
     }

@@ -4,11 +4,14 @@
 
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 
@@ -73,11 +76,23 @@ std::string trailerFor(size_t count, uint64_t hash) {
     return line;
 }
 
+/// The whole text as a number of the type; a float must also be finite and within the file range.
+/// A stored value that does not read is named in the log, and the caller's default is used.
 template <class T>
-bool readNumber(const std::string& text, T& value) {
+bool readNumber(const std::string& key, const std::string& text, T& value) {
     const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+    T parsed{};
+    auto result = std::from_chars(text.data(), end, parsed);
+    bool ok = !text.empty() && result.ec == std::errc() && result.ptr == end;
+    if constexpr (std::is_floating_point_v<T>)
+        ok = ok && std::isfinite(parsed) && std::fabs(parsed) <= MAX_FILE_NUMBER;
+    if (!ok) {
+        log::warn(TAG, "the setting %s is \"%s\", not a number in range; the default is used", key.c_str(),
+                  text.c_str());
+        return false;
+    }
+    value = parsed;
+    return true;
 }
 
 // One "key=value" line, without its newline.
@@ -179,13 +194,13 @@ bool UserDefaults::getBoolForKey(const std::string& key, bool defaultValue) cons
 int UserDefaults::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = m_values.find(key);
     int value = 0;
-    return it != m_values.end() && readNumber(it->second, value) ? value : defaultValue;
+    return it != m_values.end() && readNumber(key, it->second, value) ? value : defaultValue;
 }
 
 float UserDefaults::getFloatForKey(const std::string& key, float defaultValue) const {
     auto it = m_values.find(key);
     float value = 0;
-    return it != m_values.end() && readNumber(it->second, value) ? value : defaultValue;
+    return it != m_values.end() && readNumber(key, it->second, value) ? value : defaultValue;
 }
 
 std::string UserDefaults::getStringForKey(const std::string& key, const std::string& defaultValue) const {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/base/Values.h"
 #include "engine/core/Node.h"
 #include "engine/nodes/Menu.h"
@@ -20,18 +21,31 @@ namespace {
 
 const char* const TAG = "ZKNodePList";
 
-/// "{x,y}": one enclosing character on each side, split at the first comma. A text too short to
-/// hold both parts reads as absent.
-bool parsePoint(const std::string& text, Vec2& out) {
-    size_t comma = text.find(',');
-    if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) return false;
-    std::string first = text.substr(1, comma - 1);
-    std::string second = text.substr(comma + 1, text.size() - comma - 2);
-    out = Vec2(zkutils::toFloat(std::atof(first.c_str())), zkutils::toFloat(std::atof(second.c_str())));
+/// A layout's number as C's atof reads it; one that is not finite or beyond the file range is
+/// named in the log and read as absent.
+bool parseFloat(const std::string& text, float& out) {
+    double value = 0;
+    if (readFileNumber(text.c_str(), value) == NumberRead::OutOfRange) {
+        log::warn(TAG, "the number \"%s\" is out of range (-%g to %g); the value is left out", text.c_str(),
+                  MAX_FILE_NUMBER, MAX_FILE_NUMBER);
+        return false;
+    }
+    out = static_cast<float>(value);
     return true;
 }
 
-float parseFloat(const std::string& text) { return zkutils::toFloat(std::atof(text.c_str())); }
+/// "{x,y}": one enclosing character on each side, split at the first comma. A text too short to
+/// hold both parts, or with a number out of range, reads as absent.
+bool parsePoint(const std::string& text, Vec2& out) {
+    size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) return false;
+    Vec2 point;
+    if (!parseFloat(text.substr(1, comma - 1), point.x) ||
+        !parseFloat(text.substr(comma + 1, text.size() - comma - 2), point.y))
+        return false;
+    out = point;
+    return true;
+}
 
 /// A slot number: an integer (a real is cut to its integer part) inside [0, count). Text that holds
 /// no number is no slot.
@@ -92,7 +106,8 @@ void ZKNodePList::applyAttributes(Node* node, Dictionary* dict, bool isSprite) {
     Vec2 point;
     if (parsePoint(dict->valueForKey("position"), point)) node->setPosition(point);
     const std::string& scale = dict->valueForKey("scale");
-    if (!scale.empty()) node->setScale(parseFloat(scale));
+    float number = 0;
+    if (!scale.empty() && parseFloat(scale, number)) node->setScale(number);
     if (parsePoint(dict->valueForKey("anchorPoint"), point)) node->setAnchorPoint(point);
     if (parsePoint(dict->valueForKey("newAnchorPoint"), point)) {
         // A position written for the centre anchor keeps the picture where it was.
@@ -102,7 +117,7 @@ void ZKNodePList::applyAttributes(Node* node, Dictionary* dict, bool isSprite) {
                           Vec2((point.x - 0.5f) * size.width, (point.y - 0.5f) * size.height));
     }
     const std::string& rotation = dict->valueForKey("rotation");
-    if (!rotation.empty()) node->setRotation(parseFloat(rotation));
+    if (!rotation.empty() && parseFloat(rotation, number)) node->setRotation(number);
     const std::string& visible = dict->valueForKey("visible");
     if (visible == "0" || visible == "false") node->setVisible(false);
     if (parsePoint(dict->valueForKey("contentSize"), point)) node->setContentSize(Size(point.x, point.y));

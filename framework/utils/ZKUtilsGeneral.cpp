@@ -1,9 +1,12 @@
 // General helpers: text, parsing, file names, arrays, time, click gates, random numbers, scenes.
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -15,6 +18,7 @@ using namespace engine;
 
 namespace {
 
+const char* const TAG = "ZKUtils";
 const char* const DEFAULT_GATE = "_default_";
 
 std::map<std::string, int64_t> s_clickGates;  // name → when the gate last let a click through
@@ -119,7 +123,17 @@ void ZKUtils::parseIntString(const std::string& text, std::vector<int>& out) {
     if (text.empty()) return;
     std::vector<std::string> pieces;
     split(text, ",", pieces);
-    for (const std::string& piece : pieces) out.push_back(std::atoi(piece.c_str()));
+    for (const std::string& piece : pieces) {
+        // As atoi, but a number beyond the file range reads as 0 rather than anything at all.
+        errno = 0;
+        long long value = std::strtoll(piece.c_str(), nullptr, 10);
+        if (errno == ERANGE || value > static_cast<long long>(MAX_FILE_NUMBER) ||
+            value < -static_cast<long long>(MAX_FILE_NUMBER)) {
+            log::warn(TAG, "parseIntString: \"%s\" is out of range; it reads as 0", piece.c_str());
+            value = 0;
+        }
+        out.push_back(static_cast<int>(value));
+    }
 }
 
 void ZKUtils::parsePositionCString(const char* text, float& x, float& y) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Values.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -29,6 +32,33 @@ TEST_F(ValuesTest, StringReadings) {
         EXPECT_EQ(s->intValue(), c.i) << c.text;
         EXPECT_FLOAT_EQ(s->floatValue(), c.f) << c.text;
         EXPECT_EQ(s->boolValue(), c.b) << c.text;
+    }
+}
+
+TEST_F(ValuesTest, NumbersBeyondTheFileRangeReadAsZeroWithALogLine) {
+    struct Case {
+        const char* text;
+        bool intRefused, floatRefused;
+    };
+    for (const auto& c : std::vector<Case>{{"99999999999", true, true},
+                                           {"-2147483649", true, true},
+                                           {"1e39", false, true},
+                                           {"-1e300", false, true},
+                                           {"inf", false, true},
+                                           {"nan", false, true},
+                                           {"1000000001", true, true},
+                                           {"1e9", false, false},
+                                           {"-1000000000", false, false}}) {
+        String* s = String::create(c.text);
+        testing_host::LogCapture log;
+        const int i = s->intValue();
+        EXPECT_EQ(log.count("out of range"), c.intRefused ? 1u : 0u) << c.text;
+        if (c.intRefused) EXPECT_EQ(i, 0) << c.text;
+        log.clear();
+        const float f = s->floatValue();
+        EXPECT_EQ(log.count("out of range"), c.floatRefused ? 1u : 0u) << c.text;
+        if (c.floatRefused) EXPECT_EQ(f, 0.0f) << c.text;
+        if (!c.floatRefused) EXPECT_FLOAT_EQ(f, float(std::atof(c.text))) << c.text;
     }
 }
 

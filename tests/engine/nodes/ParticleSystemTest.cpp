@@ -393,6 +393,38 @@ TEST_F(Particles, BadFilesGiveNullAndOneLineNamingThem) {
     EXPECT_NE(ParticleSystem::create(write("good.plist", plistText(entries()))), nullptr);
 }
 
+TEST_F(Particles, NumbersBeyondTheFileRangeRefuseTheFileNamingTheKey) {
+    writePicture("dot.png", 4);
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {"startColorRed", "1e39"},  // beyond float: infinite as a float, NaN once blended
+        {"finishColorAlpha", "-1e39"},
+        {"speed", "1e300"},
+        {"gravityx", "nan"},
+        {"angle", "-inf"},
+        {"startParticleSize", "1e10"},
+        {"particleLifespan", "1e39"},
+        {"emissionRate", "2e9"},
+        {"maxParticles", "1e39"},
+        {"sourcePositionVariancey", "1e39 "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string name = "range" + std::to_string(n++) + ".plist";
+        std::string path = write(name, plistText(entries({{c.key, c.value}})));
+        host.clearLog();
+        EXPECT_EQ(ParticleSystem::create(path), nullptr) << c.key << " " << c.value;
+        EXPECT_EQ(host.logLines().size(), 1u) << c.key;
+        EXPECT_EQ(host.countLog(name), 1u) << c.key;
+        EXPECT_EQ(host.countLog(std::string(c.key) + " is out of range"), 1u) << c.key;
+    }
+    // The edge of the range still loads.
+    EXPECT_NE(ParticleSystem::create(write("edge.plist", plistText(entries({{"speed", "1e9"}})))), nullptr);
+}
+
 TEST_F(Particles, TextureComesFromBesideTheFileOrFromTheFile) {
     std::filesystem::create_directories(folder + "/deep");
     writePicture("deep/dot.png", 4);

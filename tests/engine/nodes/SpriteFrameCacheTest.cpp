@@ -102,6 +102,8 @@ TEST(SpriteSheetText, GeometryStrings) {
     EXPECT_TRUE(SpriteFrameCache::parseSize(" { 5 , 6 } ", s));
     EXPECT_EQ(s, Size(5, 6));
     for (const char* bad :
-         {"", "{1,2}", "{{1,2},{3}}", "{{1,2},{3,4,5}}", "{{1,2},{3,x}}", "{{1,2},{3,4}", "{1,2}}"})
+         {"", "{1,2}", "{{1,2},{3}}", "{{1,2},{3,4,5}}", "{{1,2},{3,x}}", "{{1,2},{3,4}", "{1,2}}",
+          "{{1e39,2},{3,4}}", "{{1,-1e39},{3,4}}", "{{1,2},{nan,4}}", "{{1,2},{3,inf}}", "{{1,2},{3,1e10}}"})
         EXPECT_FALSE(SpriteFrameCache::parseRect(bad, r)) << bad;
+    for (const char* bad : {"{1e39,0}", "{0,nan}"}) EXPECT_FALSE(SpriteFrameCache::parseVec2(bad, v)) << bad;
 }

@@ -103,6 +103,34 @@ TEST_F(UserDefaultsTest, MissingOrUnreadableValuesGiveTheDefault) {
     EXPECT_EQ(store.getIntegerForKey("number", 3), 3);
 }
 
+TEST_F(UserDefaultsTest, NumbersOutOfRangeGiveTheDefaultWithALogLine) {
+    UserDefaults store(storePath());
+    struct Case {
+        const char* text;
+        bool integer;  // read as an integer, else as a float
+    };
+    for (const Case& c : std::vector<Case>{{"99999999999", true},
+                                           {"-2147483649", true},
+                                           {"1e39", false},
+                                           {"-1e39", false},
+                                           {"inf", false},
+                                           {"nan", false},
+                                           {"2e9", false}}) {
+        store.setStringForKey("n", c.text);
+        LogCapture sink;
+        if (c.integer) {
+            EXPECT_EQ(store.getIntegerForKey("n", 7), 7) << c.text;
+        } else {
+            EXPECT_EQ(store.getFloatForKey("n", 2.5f), 2.5f) << c.text;
+        }
+        EXPECT_EQ(sink.count("the setting n is"), 1u) << c.text;
+    }
+    store.setStringForKey("n", "-1e9");
+    EXPECT_EQ(store.getFloatForKey("n", 2.5f), -1e9f);
+    store.setStringForKey("n", "2147483647");
+    EXPECT_EQ(store.getIntegerForKey("n", 7), 2147483647);
+}
+
 // Every cut and every flipped byte of a store, and a few files that are no store at all.
 std::vector<std::string> damagedCopiesOf(const std::string& good) {
     std::vector<std::string> damaged;

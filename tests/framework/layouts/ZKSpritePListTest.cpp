@@ -31,6 +31,32 @@ TEST_F(ZKSpritePListTest, TheRootHasItsOwnPictureAndAttributes) {
     EXPECT_EQ(*card->getRectByKey("r"), Rect(0, 0, 4, 5));
 }
 
+TEST_F(ZKSpritePListTest, NumbersBeyondTheFileRangeAreLeftOutWithALogLine) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{{"position", "{1e39,5}"},
+                                           {"position", "{5,nan}"},
+                                           {"anchorPoint", "{inf,0}"},
+                                           {"contentSize", "{1e10,4}"},
+                                           {"scale", "1e39"},
+                                           {"rotation", "-1e300"}}) {
+        std::string file = layout("range.plist", text("filename", "x.png") + text(c.key, c.value) +
+                                                     rects(entry("r", text("size", std::string(c.value)))));
+        host.clearLog();
+        ZKSpritePList* card = ZKSpritePList::create(file.c_str(), false);
+        ASSERT_NE(card, nullptr) << c.key;
+        EXPECT_EQ(card->getPosition(), Vec2(0, 0)) << c.key << " " << c.value;
+        EXPECT_EQ(card->getAnchorPoint(), Vec2(0.5f, 0.5f)) << c.key;
+        EXPECT_EQ(card->getContentSize(), Size(8, 8)) << c.key;
+        EXPECT_EQ(card->getScale(), 1.0f) << c.key;
+        EXPECT_EQ(card->getRotation(), 0.0f) << c.key;
+        EXPECT_EQ(card->getRectByKey("r")->size, Size(0, 0)) << c.key;
+        EXPECT_EQ(host.countLog("is out of range"), c.value[0] == '{' ? 2u : 1u) << c.key;
+    }
+}
+
 // Lazily the root is a placeholder too; loading the visible pictures starts with the root's own.
 TEST_F(ZKSpritePListTest, LazyRootLoadsFirst) {
     std::string file = layout(
