@@ -1,10 +1,12 @@
 // Bézier paths kept in property lists: "points" holds records of an anchor and its entering and
 // leaving handles, "curves" lists the records each curve passes through.
+#include <cmath>
 #include <vector>
 
 #include "engine/actions/ActionInstants.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/base/Values.h"
 #include "engine/data/PListReader.h"
 #include "framework/utils/ZKUtils.h"
@@ -31,6 +33,13 @@ PointRecord parseRecord(const std::string& text) {
     return record;
 }
 
+/// Every number of the record finite and within the file range.
+bool inRange(const PointRecord& r) {
+    for (float v : {r.anchor.x, r.anchor.y, r.in.x, r.in.y, r.out.x, r.out.y})
+        if (!(std::fabs(v) <= MAX_FILE_NUMBER)) return false;  // NaN too
+    return true;
+}
+
 const std::string& textOf(Ref* object) {
     static const std::string empty;
     auto* text = dynamic_cast<String*>(object);
@@ -47,7 +56,15 @@ Array* ZKUtils::readBezierActionPlist(const char* file, float duration, bool clo
 
     std::vector<PointRecord> records;
     if (Array* points = root->arrayForKey("points"))
-        for (Ref* point : *points) records.push_back(parseRecord(textOf(point)));
+        for (Ref* point : *points) {
+            // A point out of range stays in its place, so that the curves' indices still hold, at (0, 0).
+            records.push_back(parseRecord(textOf(point)));
+            if (!inRange(records.back())) {
+                log::warn("ZKUtils", "%s: point %zu \"%s\" is out of range, read as (0, 0)", file,
+                          records.size() - 1, textOf(point).c_str());
+                records.back() = PointRecord();
+            }
+        }
     const int count = static_cast<int>(records.size());
 
     Array* curves = root->arrayForKey("curves");

@@ -53,12 +53,17 @@ TEST_F(ValuesTest, NumbersBeyondTheFileRangeReadAsZeroWithALogLine) {
         testing_host::LogCapture log;
         const int i = s->intValue();
         EXPECT_EQ(log.count("out of range"), c.intRefused ? 1u : 0u) << c.text;
-        if (c.intRefused) EXPECT_EQ(i, 0) << c.text;
+        if (c.intRefused) {
+            EXPECT_EQ(i, 0) << c.text;
+        }
         log.clear();
         const float f = s->floatValue();
         EXPECT_EQ(log.count("out of range"), c.floatRefused ? 1u : 0u) << c.text;
-        if (c.floatRefused) EXPECT_EQ(f, 0.0f) << c.text;
-        if (!c.floatRefused) EXPECT_FLOAT_EQ(f, float(std::atof(c.text))) << c.text;
+        if (c.floatRefused) {
+            EXPECT_EQ(f, 0.0f) << c.text;
+        } else {
+            EXPECT_FLOAT_EQ(f, float(std::atof(c.text))) << c.text;
+        }
     }
 }
 

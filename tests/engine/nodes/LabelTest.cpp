@@ -317,6 +317,12 @@ TEST_F(BitmapFonts, BadDescriptorsGiveNullAndOneLine) {
                                         "height=10 xoffset=0 yoffset=1 xadvance=9 page=0\nchar id=66")},
         {"char number not a number", replaced("x=8", "x=eight")},
         {"char outside the page", replaced("x=8 y=0", "x=30 y=0")},
+        {"char number beyond long", replaced("x=8", "x=99999999999999999999")},
+        {"char offset far off", replaced("xoffset=0 yoffset=1 xadvance=9 page=0\nchar id=66",
+                                         "xoffset=0 yoffset=-99999999 xadvance=9 page=0\nchar id=66")},
+        {"char advance far off", replaced("xadvance=5", "xadvance=5000000")},
+        {"kerning amount far off", replaced("amount=-2", "amount=1000000000000")},
+        {"kerning of no character", replaced("first=65", "first=-65")},
     };
     int n = 0;
     for (const Case& c : cases) {

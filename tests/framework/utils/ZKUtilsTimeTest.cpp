@@ -175,6 +175,34 @@ TEST_F(ZKUtilsBezierTest, IndicesOutOfRangeAreSkippedWithALogLine) {
     EXPECT_EQ(m_host.countLog("skipped"), 4u);
 }
 
+TEST_F(ZKUtilsBezierTest, PointsOutOfRangeReadAsTheOriginWithALogLine) {
+    std::string file = write(
+        "<string>{1e39,0}|{0,0}|{0,0}</string><string>{1,1}|{nan,1}|{1,1}</string>"
+        "<string>{2,2}|{2,2}|{2,-1e10}</string><string>{3,3}|{3,3}|{3,3}</string>",
+        "<string>0,1,2,3</string><string>3</string>");
+    RefPtr<Array> curves = ZKUtils::readBezierActionPlist(file.c_str(), 1, false);
+    ASSERT_EQ(curves->count(), 2u);
+    EXPECT_EQ(m_host.countLog("is out of range, read as (0, 0)"), 3u);
+    // The first curve starts at the origin; the second at record 3, which kept its index.
+    Scene* scene = Scene::create();
+    Node* first = Node::create();
+    Node* second = Node::create();
+    scene->addChild(first);
+    scene->addChild(second);
+    m_host.director().runWithScene(scene);
+    m_host.frame();
+    first->setPosition(50, 50);
+    auto start = [&](size_t curve) {
+        return dynamic_cast<FiniteTimeAction*>(
+            dynamic_cast<Array*>(curves->getObjectAtIndex(curve))->getObjectAtIndex(0));
+    };
+    first->runAction(start(0));
+    second->runAction(start(1));
+    m_host.frame();
+    EXPECT_EQ(first->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(second->getPosition(), Vec2(3, 3));
+}
+
 TEST_F(ZKUtilsBezierTest, MissingFileGivesNoCurves) {
     Array* curves = ZKUtils::readBezierActionPlist((m_temp / "none.plist").c_str(), 1, false);
     ASSERT_NE(curves, nullptr);
