@@ -198,6 +198,11 @@ int main(int argc, char** argv) {
             Scene* scene = o.scene == "shaders" ? ShaderGallery::scene() : P001::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
+                // What the scene had made before it failed waits in the frame's pool.
+                director.reset();
+                LibraryEntry::shutdown();
+                AutoreleasePool::getInstance().drain();
+                AudioEngine::setInstance(nullptr);
                 return 1;
             }
             director.replaceScene(scene);
