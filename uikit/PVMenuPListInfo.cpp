@@ -1,5 +1,6 @@
 #include "uikit/PVMenuPListInfo.h"
 
+#include "engine/base/Log.h"
 #include "engine/data/PListReader.h"
 #include "engine/platform/FileUtils.h"
 
@@ -36,7 +37,14 @@ std::string PVMenuPListInfo::getMenuItemPath(Dictionary* item) const {
 
 int PVMenuPListInfo::getMenuItemCount(Dictionary* item) const {
     auto* count = item ? dynamic_cast<String*>(item->objectForKey("count")) : nullptr;
-    return count ? count->intValue() : 0;
+    if (!count) return 0;
+    const int n = count->intValue();
+    if (n < 0 || n > MAX_ITEM_COUNT) {
+        log::warn("PVMenuPListInfo", "%s: the count \"%s\" is not from 0 to %d; it reads as 0",
+                  m_file.c_str(), count->getText().c_str(), MAX_ITEM_COUNT);
+        return 0;
+    }
+    return n;
 }
 
 int PVMenuPListInfo::getMenuItemIndexByName(const char* name) const {

@@ -27,7 +27,9 @@ public:
     std::string getMenuItemPath(int i) const { return getMenuItemPath(getMenuItemInfo(i)); }
     std::string getMenuItemPath(engine::Dictionary* item) const;
     int getMenuItemCount(int i) const { return getMenuItemCount(getMenuItemInfo(i)); }
+    /// 0 to MAX_ITEM_COUNT; any other count reads as 0, with a log line naming the file.
     int getMenuItemCount(engine::Dictionary* item) const;
+    static constexpr int MAX_ITEM_COUNT = 10000;
     int getMenuItemIndexByName(const char* name) const;  // the first match, or -1
 
     engine::Ref* getSubMenuItemsInfo(int i) const;

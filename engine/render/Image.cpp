@@ -276,9 +276,9 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
         if (tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
                                 &colorspace) != 0) {
             failure(whyNot, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(tj));
-        } else if (!withinBounds("JPEG", name, uint64_t(std::max(width, 0)), uint64_t(std::max(height, 0)),
-                                 jpegDecodeBytes(data, size, width, height), whyNot)) {
-        } else if ((image = allocate(width, height, false))) {
+        } else if (withinBounds("JPEG", name, uint64_t(std::max(width, 0)), uint64_t(std::max(height, 0)),
+                                jpegDecodeBytes(data, size, width, height), whyNot) &&
+                   (image = allocate(width, height, false))) {
             // Warnings (a truncated or corrupt stream) count as failures: half a photo is not a photo.
             if (tjDecompress2(tj, data, static_cast<unsigned long>(size), image->getData(), width, 0, height,
                               TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0) {

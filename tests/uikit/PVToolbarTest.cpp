@@ -176,6 +176,23 @@ TEST_F(PVMenuPListInfoTest, ReadsItemsNamesCountsAndBackButtons) {
     EXPECT_EQ(info.getMenuItemName(-1), "");
 }
 
+TEST_F(PVMenuPListInfoTest, ACountOutOfRangeReadsAsZeroWithALogLine) {
+    std::string items;
+    for (const char* count : {"-1", "10001", "99999999999", "1e39", "10000"})
+        items += std::string("<dict><key>name</key><string>a</string><key>count</key><string>") + count +
+                 "</string></dict>";
+    std::ofstream(folder() + "/counts.plist")
+        << "<plist><dict><key>menuItems</key><array>" << items << "</array></dict></plist>";
+    PVMenuPListInfo info("counts.plist");
+    const int expected[] = {0, 0, 0, 1, 10000};  // "1e39" is 1 as atoi reads it
+    const size_t lines[] = {1, 1, 1, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+        host.clearLog();
+        EXPECT_EQ(info.getMenuItemCount(i), expected[i]) << i;
+        EXPECT_EQ(host.logLines().size(), lines[i]) << i;
+    }
+}
+
 TEST_F(PVMenuPListInfoTest, AFileWithoutAFolderOrThatIsMissing) {
     std::ofstream(folder() + "/flat.plist")
         << "<plist><dict><key>menuItems</key><array><dict><key>name</key><string>a</string></dict>"
