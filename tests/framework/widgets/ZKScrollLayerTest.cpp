@@ -290,6 +290,10 @@ TEST_F(ZKScrollLayerTest, LazyLoadingShowsThePageAndItsNeighboursAndKeepsWhatWas
         layer->showPage(c.page, false, false);
         EXPECT_EQ(look(), c.look) << "page " << c.page;
     }
+    // A page past the content has no first item: nothing is loaded or shown.
+    layer->lazyLoadPage(100, false);
+    EXPECT_EQ(look(), kept + kept + kept);
+    layer->showPage(2, false, false);
     // A swipe to the next page loads on release, asynchronously.
     swipe(Vec2(400, 500), Vec2(-150, 0), 10);
     finishAsyncLoads();
