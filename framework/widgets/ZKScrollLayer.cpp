@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
@@ -235,6 +236,7 @@ void ZKScrollLayer::initWithItems(Array* items, const Rect& scrollRect, const Re
         addChild2(content);
     }
     m_items = items;
+    m_childrenDirty = true;
     computePageCount();
 }
 
@@ -299,6 +301,7 @@ void ZKScrollLayer::initWithSubNodes(bool clip) {
         m_contentHeight = m_scrollRect.size.height - farEdge * getScaleY();
         m_originPosition.y = getPositionY();
     }
+    m_childrenDirty = true;
     computePageCount();
     m_currentPage = m_previousPage = 0;
     m_firstPageLoaded = false;
@@ -927,14 +930,90 @@ void ZKScrollLayer::visit(Renderer& renderer, const AffineTransform& parentToWor
                     1;
     }
 
-    // Children that are not items in their own place (a background, a re-tagged node) always draw.
-    m_drawList.clear();
-    for (Node* child : m_children) {
-        const int tag = child->getTag();
-        const bool item = tag >= 0 && tag < count && getItem(tag)->getContentNode() == child;
-        if (!item || (tag >= firstShown && tag <= lastShown)) m_drawList.push_back(child);
-    }
+    // A change that went around the overrides below still shows in the count.
+    if (m_childrenDirty || m_itemOfChild.size() != m_children.size()) indexChildren();
+    if (m_childrenDirty || firstShown != m_drawnFirst || lastShown != m_drawnLast)
+        buildDrawList(firstShown, lastShown);
     m_children.swap(m_drawList);
     ZKLayer::visit(renderer, parentToWorld);
     m_children.swap(m_drawList);
+}
+
+void ZKScrollLayer::indexChildren() {
+    const int count = getItemCount();
+    std::unordered_map<const Node*, int> itemIndex;
+    itemIndex.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (Node* node = getItem(i)->getContentNode()) itemIndex.emplace(node, i);
+    m_itemOfChild.assign(m_children.size(), -1);
+    m_childOfItem.assign(static_cast<size_t>(count), -1);
+    m_otherChildren.clear();
+    m_itemsInChildOrder = true;
+    int previous = -1;
+    for (size_t k = 0; k < m_children.size(); ++k) {
+        auto it = itemIndex.find(m_children[k]);
+        if (it == itemIndex.end()) {
+            m_otherChildren.push_back(static_cast<int>(k));
+            continue;
+        }
+        m_itemOfChild[k] = it->second;
+        m_childOfItem[static_cast<size_t>(it->second)] = static_cast<int>(k);
+        if (it->second < previous) m_itemsInChildOrder = false;
+        previous = it->second;
+    }
+    m_childrenDirty = false;
+    m_drawnFirst = -1;
+    m_drawnLast = -2;
+}
+
+void ZKScrollLayer::buildDrawList(int firstShown, int lastShown) {
+    m_drawnFirst = firstShown;
+    m_drawnLast = lastShown;
+    m_drawList.clear();
+    // Items in child order fill one run of the children: the run plus the other children, in order.
+    int runBegin = -1, runEnd = -2;
+    if (m_itemsInChildOrder) {
+        for (int i = std::max(firstShown, 0); i <= lastShown && runBegin < 0; ++i)
+            runBegin = m_childOfItem[static_cast<size_t>(i)];
+        for (int i = lastShown; i >= std::max(firstShown, 0) && runEnd < 0; --i)
+            runEnd = m_childOfItem[static_cast<size_t>(i)];
+        if (runBegin < 0) runEnd = -2;
+        size_t other = 0;
+        for (; other < m_otherChildren.size() && m_otherChildren[other] < runBegin; ++other)
+            m_drawList.push_back(m_children[static_cast<size_t>(m_otherChildren[other])]);
+        if (runBegin < 0) {
+            for (; other < m_otherChildren.size(); ++other)
+                m_drawList.push_back(m_children[static_cast<size_t>(m_otherChildren[other])]);
+            return;
+        }
+        for (int k = runBegin; k <= runEnd; ++k) m_drawList.push_back(m_children[static_cast<size_t>(k)]);
+        for (; other < m_otherChildren.size(); ++other)
+            if (m_otherChildren[other] > runEnd)
+                m_drawList.push_back(m_children[static_cast<size_t>(m_otherChildren[other])]);
+        return;
+    }
+    for (size_t k = 0; k < m_children.size(); ++k) {
+        const int item = m_itemOfChild[k];
+        if (item < 0 || (item >= firstShown && item <= lastShown)) m_drawList.push_back(m_children[k]);
+    }
+}
+
+void ZKScrollLayer::addChild(Node* child, int zOrder, int tag) {
+    ZKLayer::addChild(child, zOrder, tag);
+    m_childrenDirty = true;
+}
+
+void ZKScrollLayer::removeChild(Node* child, bool cleanup) {
+    ZKLayer::removeChild(child, cleanup);
+    m_childrenDirty = true;
+}
+
+void ZKScrollLayer::removeAllChildren(bool cleanup) {
+    ZKLayer::removeAllChildren(cleanup);
+    m_childrenDirty = true;
+}
+
+void ZKScrollLayer::reorderChild(Node* child, int zOrder) {
+    ZKLayer::reorderChild(child, zOrder);
+    m_childrenDirty = true;
 }

@@ -176,6 +176,11 @@ public:
     void onExit() override;
     /// Items far outside the viewport of a clipped list are left out of the drawing.
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
+    void addChild(engine::Node* child, int zOrder, int tag) override;
+    using ZKLayer::addChild;
+    void removeChild(engine::Node* child, bool cleanup = true) override;
+    void removeAllChildren(bool cleanup = true) override;
+    void reorderChild(engine::Node* child, int zOrder) override;
 
 protected:
     ZKScrollLayer();
@@ -201,7 +206,16 @@ private:
     engine::RefPtr<engine::Array> m_items;
     // Each item's slot along the axis in the layer's own space (low, high), in item order.
     std::vector<std::pair<float, float>> m_slots;
+    // What the drawing walks instead of every child; rebuilt when the children or the items in view change.
+    void indexChildren();
+    void buildDrawList(int firstShown, int lastShown);
     std::vector<engine::Node*> m_drawList;
+    std::vector<int> m_itemOfChild;    // per child, in child order: its item index, or −1
+    std::vector<int> m_childOfItem;    // per item: its child position, or −1
+    std::vector<int> m_otherChildren;  // child positions of the children that are not items
+    bool m_itemsInChildOrder = false;  // item i + 1 comes after item i among the children
+    bool m_childrenDirty = true;
+    int m_drawnFirst = -1, m_drawnLast = -2;
     engine::Rect m_scrollRect;
     engine::Rect m_touchRect;
     float m_contentWidth = 0, m_contentHeight = 0;

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/base/Values.h"
+#include "engine/core/LayerColor.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Image.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/widgets/ZKHScrollLayer.h"
 #include "framework/widgets/ZKTrackBar.h"
@@ -573,3 +575,70 @@ TEST_F(ZKScrollLayerTest, SubNodesBecomeItemsButPlainNodesStayChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+/// 192 × 256 frames: the design at one quarter.
+class ZKScrollLayerDrawing : public testing_host::PictureTest {
+protected:
+    ZKScrollLayerDrawing() : PictureTest(Size(192, 256)) {
+        picture("red.png", 90, 90, {220, 40, 40, 255});
+        picture("blue.png", 90, 90, {40, 40, 220, 255});
+    }
+    testing_gl::HeadlessFrame screen;
+};
+
+}  // namespace
+
+TEST_F(ZKScrollLayerDrawing, FarIntoALongListTheItemsInViewDrawAndNothingOutsideTheViewport) {
+    const Color4B white(255, 255, 255, 255), red(220, 40, 40, 255), blue(40, 40, 220, 255);
+    struct Probe {
+        Vec2 design;
+        Color4B color;
+    };
+    struct Case {
+        bool row;
+        float position;  // half an item past item 1,500
+        std::vector<Probe> probes;
+    };
+    // Even items are red, odd ones blue; items at either end of the viewport are cut in half.
+    for (const Case& c : std::vector<Case>{{true,
+                                            -150050,
+                                            {{{110, 500}, red},
+                                             {{200, 500}, blue},
+                                             {{590, 500}, blue},
+                                             {{90, 500}, white},
+                                             {{610, 500}, white}}},
+                                           {false,
+                                            150050,
+                                            {{{200, 690}, red},
+                                             {{200, 600}, blue},
+                                             {{200, 210}, blue},
+                                             {{200, 720}, white},
+                                             {{200, 190}, white}}}}) {
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(white));
+        ZKScrollLayer* layer =
+            c.row ? static_cast<ZKScrollLayer*>(ZKHScrollLayer::create()) : ZKVScrollLayer::create();
+        layer->pageMode = false;
+        std::vector<std::string> files;
+        for (int i = 0; i < 3000; ++i) files.push_back(i % 2 ? "blue.png" : "red.png");
+        Array* items = ZKScrollItem::itemsSpriteWithFileVector(files, false, c.row ? 0 : COLUMN.getMidX(),
+                                                               c.row ? ROW.getMidY() : 0, 1,
+                                                               c.row ? 100 : 200, c.row ? 200 : 100);
+        layer->initWithItems(items, c.row ? ROW : COLUMN, nullptr, false, nullptr, nullptr, 255,
+                             Color3B::white(), false, false, true, 0, false);
+        scene->addChild(layer);
+        host.frame();
+        if (c.row) {
+            layer->setPositionX(c.position);
+        } else {
+            layer->setPositionY(c.position);
+        }
+        host.frame();
+        RefPtr<Image> shot = screen.capture();
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(shot->getPixel(int(p.design.x / 4), 255 - int(p.design.y / 4)), p.color)
+                << (c.row ? "row " : "column ") << p.design.x << ", " << p.design.y;
+    }
+}
