@@ -630,6 +630,8 @@ TEST_F(ZKScrollLayerDrawing, FarIntoALongListTheItemsInViewDrawAndNothingOutside
                              Color3B::white(), false, false, true, 0, false);
         scene->addChild(layer);
         host.frame();
+        // An item brought to the front among its siblings is still drawn in its place.
+        if (c.row) layer->getItem(1501)->getContentNode()->setZOrder(5);
         if (c.row) {
             layer->setPositionX(c.position);
         } else {
