@@ -8,7 +8,7 @@ public:
     static ZKVScrollLayer* create();
 
     bool isHScrollbox() override { return false; }
-    /// The position that brings item `index` to the viewport's end, not beyond the content's end.
+    /// The position that scrolls the content just past item `index`, not beyond the content's end.
     float getItemScrollPosition(int index) override;
 
 protected:
