@@ -545,6 +545,7 @@ void ZKScrollLayer::setIsPageScrollAni(bool on) {
 // ---- items and selection
 
 ZKScrollItem* ZKScrollLayer::getItem(int index) const {
+    if (!m_items) return nullptr;
     return static_cast<ZKScrollItem*>(m_items->getObjectAtIndex(static_cast<size_t>(index)));
 }
 
@@ -897,10 +898,11 @@ void ZKScrollLayer::visit(Renderer& renderer, const AffineTransform& parentToWor
     if (!m_visible || !isClipAreaEnabled() || count == 0 || m_slots.size() != static_cast<size_t>(count))
         return ZKLayer::visit(renderer, parentToWorld);
 
-    // The viewport in the layer's own space, widened by a viewport on each side for content that
+    // The clip area in the layer's own space, widened by a viewport on each side for content that
     // reaches past its slot; what lies beyond is scissored away anyway.
     const bool horizontal = isHScrollbox();
-    const Rect view = parentToNodeTransform().apply(m_scrollRect);
+    const Rect view =
+        isClipAreaInParentSpace() ? parentToNodeTransform().apply(getClipArea()) : getClipArea();
     const float margin = viewportExtent();
     const float low = (horizontal ? view.getMinX() : view.getMinY()) - margin;
     const float high = (horizontal ? view.getMaxX() : view.getMaxY()) + margin;

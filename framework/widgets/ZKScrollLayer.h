@@ -102,7 +102,7 @@ public:
 
     // ---- Items and selection
     engine::Array* getItems() const { return m_items.get(); }
-    /// No bounds check.
+    /// No bounds check within the list; null before the list is filled.
     ZKScrollItem* getItem(int index) const;
     int getItemCount() const;
     /// An index outside the list is stored but selects nothing.

@@ -572,6 +572,19 @@ TEST_F(ZKScrollLayerTest, SubNodesBecomeItemsButPlainNodesStayChildren) {
     EXPECT_EQ(label->getParent(), layer);
     scene->addChild(layer);
     host.frame();
+
+    // A column takes the topmost child first; its slots meet halfway between the boxes too.
+    ZKVScrollLayer* column = ZKVScrollLayer::create();
+    column->setContentSize(Size(200, 600));
+    column->addChild(box(Vec2(100, 200), Size(100, 100)));
+    column->addChild(box(Vec2(100, 500), Size(100, 100)));
+    column->initWithSubNodes(true);
+    ASSERT_EQ(column->getItemCount(), 2);
+    EXPECT_EQ(column->getItem(0)->getContentNode()->getPositionY(), 500);
+    EXPECT_FLOAT_EQ(column->getItem(0)->getHeight(), 600 - 350);
+    EXPECT_FLOAT_EQ(column->getItem(1)->getHeight(), 350 - 150);
+    EXPECT_FLOAT_EQ(column->getContentHeight(), 600 - 150);
+    EXPECT_EQ(column->getPageCount(), 1);
 }
 
 }  // namespace
