@@ -1,6 +1,9 @@
-# The scroll widgets: the scroll layers and their items, the page-dot track bar.
+# The scroll widgets: the page-dot track bar.
 set(FRAMEWORK_WIDGETS_SOURCES
   widgets/ZKTrackBar.cpp
+)
+# The scroll lists and their items.
+list(APPEND FRAMEWORK_WIDGETS_SOURCES
   widgets/ZKScrollItem.cpp
   widgets/ZKScrollLayer.cpp
   widgets/ZKHScrollLayer.cpp
