@@ -265,6 +265,27 @@ TEST_F(ZKScrollLayerTest, PageModeSnapsByTheDistanceOfTheDragNotItsSpeed) {
     }
 }
 
+TEST_F(ZKScrollLayerTest, PagesOutsideTheListStopAtItsEndsOrWrapWhenScrollingIsOffOrLooped) {
+    struct Case {
+        bool scrolling, loop;
+        float asked, shown;
+    };
+    for (const Case& c : std::vector<Case>{{true, false, -1, 0},
+                                           {true, false, 6, 5},
+                                           {false, false, -1, 5},
+                                           {false, false, 6, 0},
+                                           {true, true, -1, 5},
+                                           {true, true, 6, 0}}) {
+        ZKHScrollLayer* layer = makeList<ZKHScrollLayer>(30, true);
+        layer->setIsPageScrollAni(c.scrolling);
+        layer->setLoopPage(c.loop);
+        layer->showPage(c.asked, false, false);
+        EXPECT_EQ(layer->getCurrentPage(), c.shown) << c.scrolling << c.loop << " page " << c.asked;
+        EXPECT_EQ(layer->getPositionX(), -500 * c.shown) << c.scrolling << c.loop << " page " << c.asked;
+        layer->removeFromParent();
+    }
+}
+
 TEST_F(ZKScrollLayerTest, LazyLoadingShowsThePageAndItsNeighboursAndKeepsWhatWasLoaded) {
     ZKHScrollLayer* layer = makeList<ZKHScrollLayer>(30, true, true);
     // '#' shown and loaded, 'o' hidden but loaded, '.' hidden and never loaded.
