@@ -66,12 +66,10 @@ public:
         if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
     }
 
-    /// Main-thread milliseconds of every frame of `flings` flings on a list of `count` items, after
-    /// the same gestures once unmeasured.
-    std::vector<double> flingFrames(int count, int flings) {
-        Scene* scene = Scene::create();
-        m_host.director().replaceScene(scene);
-        frame(nullptr);
+    /// A scene holding a free list of `count` items, shown from its middle so that flings both ways
+    /// stay inside it.
+    RefPtr<Scene> listScene(int count) {
+        RefPtr<Scene> scene(Scene::create());
         ZKVScrollLayer* list = ZKVScrollLayer::create();
         list->pageMode = false;
         Array* items = Array::create();
@@ -83,13 +81,16 @@ public:
         list->initWithItems(items, VIEWPORT, nullptr, false, nullptr, nullptr, 255, Color3B::white(), true,
                             false, true, 0, false);
         scene->addChild(list);
-        // From the middle of the list, so that flings both ways stay inside it.
+        list->setFirstPageLoaded(true);
         list->setPositionY((list->getMinPosition() + list->getMaxPosition()) / 2);
-        frame(nullptr);
-        std::vector<double> frames;
-        play(flings, nullptr);
-        play(flings, &frames);
-        return frames;
+        return scene;
+    }
+
+    /// Shows the scene and records the main-thread milliseconds of every frame of `flings` flings.
+    void flingFrames(Scene* scene, int flings, std::vector<double>* out) {
+        m_host.director().replaceScene(scene);
+        for (int i = 0; i < 10; ++i) frame(nullptr);
+        play(flings, out);
     }
 
 private:
@@ -137,9 +138,14 @@ int main() {
         std::fprintf(stderr, "no headless GL context\n");
         return 1;
     }
-    const int flings = 20;
-    std::vector<double> shortList = bench.flingFrames(300, flings);
-    std::vector<double> longList = bench.flingFrames(3000, flings);
+    // The two lists take turns, two flings at a time, so that the load of a shared machine falls
+    // on both alike; the first round warms up.
+    RefPtr<Scene> shortScene = bench.listScene(300), longScene = bench.listScene(3000);
+    std::vector<double> shortList, longList;
+    for (int round = 0; round < 11; ++round) {
+        bench.flingFrames(shortScene.get(), 2, round > 0 ? &shortList : nullptr);
+        bench.flingFrames(longScene.get(), 2, round > 0 ? &longList : nullptr);
+    }
     const size_t shortFrames = shortList.size(), longFrames = longList.size();
     const bench::Spread small = bench::spread(std::move(shortList)),
                         large = bench::spread(std::move(longList));
