@@ -22,6 +22,7 @@ Asset picture(std::string path, int width, int height, std::function<void(Canvas
 void addUiPictures(AssetList& out);
 void addBuildingPictures(AssetList& out);
 void addSnowmanModels(AssetList& out);
+void addWornDecorations(AssetList& out);
 void addParticleTextures(AssetList& out);
 void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);

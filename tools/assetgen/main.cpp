@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     addUiPictures(all);
     addBuildingPictures(all);
     addSnowmanModels(all);
+    addWornDecorations(all);
     addParticleTextures(all);
     addFaceDecorations(all);
     addOrnamentDecorations(all);
