@@ -421,7 +421,7 @@ void hoodie(Canvas& cv) {
 
 void sash(Canvas& cv) {
     cairo_t* cr = cv.cr();
-    auto band = poly({{X - 100, T + 10}, {X - 54, T + 2}, {X + 112, 290}, {X + 86, 316}});
+    auto band = poly({{X - 76, T + 40}, {X - 40, T + 20}, {X + 100, 282}, {X + 76, 306}});
     panel(cr, band, pal::GREEN);
     part(
         cr, [](cairo_t* c) { ellipsePath(c, X - 38, 104, 22, 22); }, pal::YELLOW, 0.4);

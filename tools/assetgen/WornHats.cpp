@@ -256,8 +256,8 @@ void beret(Canvas& cv) {
                        {X - 100, 118},
                        {X - 40, 98},
                        {X + 40, 96},
-                       {X + 120, 110},
-                       {X + 150, 138},
+                       {X + 112, 108},
+                       {X + 136, 136},
                        {X + 120, 160},
                        {X + 40, 172},
                        {X - 60, 172}});
@@ -272,7 +272,7 @@ void partyCone(Canvas& cv) {
     auto rounded = [](cairo_t* c) {
         cairo_new_sub_path(c);
         cairo_move_to(c, X - 70, B - 12);
-        cairo_line_to(c, X + 10, 40);
+        cairo_line_to(c, X + 10, 54);
         cairo_line_to(c, X + 74, B - 12);
         cairo_curve_to(c, X + 30, B + 4, X - 30, B + 4, X - 70, B - 12);
         cairo_close_path(c);
@@ -284,12 +284,12 @@ void partyCone(Canvas& cv) {
     // Curly paper streamers out of the tip.
     for (int i = 0; i < 3; ++i) {
         double a = -PI / 2 + (i - 1) * 0.6;
-        double ex = X + 10 + std::cos(a) * 40, ey = 40 + std::sin(a) * 40;
+        double ex = X + 10 + std::cos(a) * 32, ey = 54 + std::sin(a) * 32;
         Rgb col = i == 0 ? pal::RED : (i == 1 ? pal::YELLOW : pal::PURPLE);
         auto s = [=](cairo_t* c) {
-            cairo_move_to(c, X + 10, 40);
-            cairo_curve_to(c, X + 10 + std::cos(a - 0.8) * 24, 40 + std::sin(a - 0.8) * 24,
-                           X + 10 + std::cos(a + 0.8) * 30, 40 + std::sin(a + 0.8) * 30, ex, ey);
+            cairo_move_to(c, X + 10, 54);
+            cairo_curve_to(c, X + 10 + std::cos(a - 0.8) * 20, 54 + std::sin(a - 0.8) * 20,
+                           X + 10 + std::cos(a + 0.8) * 26, 54 + std::sin(a + 0.8) * 26, ex, ey);
         };
         strokeInk(cr, s, 10);
         strokeInk(cr, s, 5, col);
@@ -301,11 +301,11 @@ void flowerPot(Canvas& cv) {
     cairo_t* cr = cv.cr();
     Rgb clay = hex(0xD9774A);
     // The stem and leaves first, so the pot's rim covers their foot.
-    inkLine(cr, {{X, 96}, {X + 6, 60}, {X - 4, 30}}, 12);
-    inkLine(cr, {{X, 96}, {X + 6, 60}, {X - 4, 30}}, 6, pal::GREEN);
-    leaf(cv, X + 4, 74, 40, -0.3, pal::LEAF_GREEN, false);
-    leaf(cv, X, 84, 36, PI + 0.4, pal::GREEN, false);
-    flower(cr, X - 4, 30, 28, pal::YELLOW, pal::ORANGE);
+    inkLine(cr, {{X, 96}, {X + 6, 66}, {X - 4, 46}}, 12);
+    inkLine(cr, {{X, 96}, {X + 6, 66}, {X - 4, 46}}, 6, pal::GREEN);
+    leaf(cv, X + 4, 80, 38, -0.3, pal::LEAF_GREEN, false);
+    leaf(cv, X, 88, 34, PI + 0.4, pal::GREEN, false);
+    flower(cr, X - 4, 44, 26, pal::YELLOW, pal::ORANGE);
     auto pot = [](cairo_t* c) {
         cairo_new_sub_path(c);
         cairo_move_to(c, X - 92, 108);

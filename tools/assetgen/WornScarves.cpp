@@ -69,12 +69,12 @@ void paintPiece(cairo_t* cr, const PathFn& path, Rgb fill, const Pattern& patter
 // The knitted scarf: two tails hanging on the right over the chest, then the band.
 void knottedScarf(cairo_t* cr, Rgb fill, Rgb tassels, const Pattern& bandPattern,
                   const Pattern& tailPattern) {
-    auto back = tail(218, 96, 250, 226, 46, 52, 10);
-    auto front = tail(236, 92, 218, 236, 48, 54, -14);
+    auto back = tail(218, 96, 248, 200, 46, 52, 10);
+    auto front = tail(236, 92, 218, 212, 48, 54, -14);
     paintPiece(cr, back, darker(fill, 0.12), tailPattern);
-    fringe(cr, 250, 230, 50, tassels);
+    fringe(cr, 248, 204, 50, tassels);
     paintPiece(cr, front, fill, tailPattern);
-    fringe(cr, 218, 240, 52, tassels);
+    fringe(cr, 218, 216, 52, tassels);
     paintPiece(cr, neckBand(104, 52), fill, bandPattern);
     part(
         cr, [](cairo_t* c) { ellipsePath(c, 232, 98, 26, 22); }, fill, 0.2);
@@ -93,13 +93,13 @@ void striped(Canvas& cv) {
 void longScarf(Canvas& cv) {
     cairo_t* cr = cv.cr();
     Rgb fill = pal::BLUE;
-    auto left = tail(100, 84, 96, 238, 44, 48, -6);
-    auto right = tail(262, 84, 268, 238, 44, 48, 6);
+    auto left = tail(100, 84, 96, 214, 44, 48, -6);
+    auto right = tail(262, 84, 268, 214, 44, 48, 6);
     paintPiece(cr, left, fill, nullptr);
     paintPiece(cr, right, fill, nullptr);
     for (double x : {96.0, 268.0}) {
         stripes(cr, x < 180 ? left : right, pal::SNOW, 200, 12, 0);
-        pompom(cr, x + 2, 240, 16, pal::SNOW, static_cast<uint64_t>(x));
+        pompom(cr, x + 2, 218, 16, pal::SNOW, static_cast<uint64_t>(x));
     }
     paintPiece(cr, neckBand(104, 50), fill, nullptr);
 }
@@ -109,19 +109,19 @@ void blown(cairo_t* cr, Rgb fill, const Pattern& pattern) {
     auto flying = [](cairo_t* c) {
         cairo_new_sub_path(c);
         cairo_move_to(c, 110, 74);
-        cairo_curve_to(c, 80, 60, 50, 90, 14, 70);
-        cairo_line_to(c, 26, 118);
+        cairo_curve_to(c, 86, 60, 62, 90, 32, 70);
+        cairo_line_to(c, 42, 118);
         cairo_curve_to(c, 60, 130, 90, 110, 118, 112);
         cairo_close_path(c);
     };
-    auto hanging = tail(240, 96, 236, 220, 46, 50, 8);
+    auto hanging = tail(240, 96, 236, 208, 46, 50, 8);
     paintPiece(cr, hanging, darker(fill, 0.1), pattern);
-    fringe(cr, 236, 224, 48, pal::SNOW);
+    fringe(cr, 236, 212, 48, pal::SNOW);
     paintPiece(cr, flying, fill, pattern);
     for (int i = 0; i < 4; ++i) {
         double y = 72 + i * 13;
-        inkLine(cr, {{18 + i * 3.0, y}, {2 + i * 2.0, y + 4}}, 9);
-        inkLine(cr, {{18 + i * 3.0, y}, {2 + i * 2.0, y + 4}}, 4.5, pal::SNOW);
+        inkLine(cr, {{36 + i * 3.0, y}, {18 + i * 2.0, y + 4}}, 9);
+        inkLine(cr, {{36 + i * 3.0, y}, {18 + i * 2.0, y + 4}}, 4.5, pal::SNOW);
     }
     paintPiece(cr, neckBand(104, 52), fill, pattern);
 }
@@ -171,12 +171,12 @@ void rainbow(Canvas& cv) {
         }
         cairo_restore(c);
     };
-    auto left = tail(100, 84, 96, 238, 44, 48, -6);
-    auto right = tail(262, 84, 268, 238, 44, 48, 6);
+    auto left = tail(100, 84, 96, 214, 44, 48, -6);
+    auto right = tail(262, 84, 268, 214, 44, 48, 6);
     paintPiece(cr, left, pal::RED, colours);
     paintPiece(cr, right, pal::RED, colours);
-    fringe(cr, 96, 242, 46, pal::PURPLE);
-    fringe(cr, 268, 242, 46, pal::PURPLE);
+    fringe(cr, 96, 218, 46, pal::PURPLE);
+    fringe(cr, 268, 218, 46, pal::PURPLE);
     paintPiece(cr, neckBand(104, 50), pal::RED, [&bands](cairo_t* c, const PathFn& p) {
         Box b = pathBox(c, p);
         cairo_save(c);
