@@ -347,32 +347,33 @@ void holly(Canvas& cv) {
             button(cr, arc[i].first + (b - 1) * 10, arc[i].second + (b == 1 ? -8 : 2), 7, pal::RED);
 }
 
-void ruff(Canvas& cv) {
+// A round lace collar: two white flaps meeting under the chin, their edges scalloped.
+void laceCollar(Canvas& cv) {
     cairo_t* cr = cv.cr();
-    auto collar = [](cairo_t* c) {
-        const int n = 22;
-        cairo_new_sub_path(c);
-        for (int i = 0; i <= n; ++i) {
-            double a = PI * 2 * i / n;
-            double r = i % 2 ? 0.86 : 1.0;
-            double x = X + std::cos(a) * 132 * r, y = Y + 10 + std::sin(a) * 44 * r;
-            if (i == 0)
-                cairo_move_to(c, x, y);
-            else
-                cairo_line_to(c, x, y);
+    for (int s = -1; s <= 1; s += 2) {
+        auto flap = [s](cairo_t* c) {
+            cairo_new_sub_path(c);
+            cairo_move_to(c, X + s * 4, Y - 8);
+            cairo_curve_to(c, X + s * 50, Y - 4, X + s * 90, Y - 14, X + s * 112, Y - 22);
+            cairo_curve_to(c, X + s * 128, Y + 30, X + s * 96, Y + 78, X + s * 40, Y + 80);
+            cairo_curve_to(c, X + s * 14, Y + 80, X + s * 2, Y + 60, X + s * 4, Y - 8);
+            cairo_close_path(c);
+        };
+        part(cr, flap, pal::SNOW, 0.2);
+        // Lace holes along the rim and a stitched line inside it.
+        for (int i = 0; i < 7; ++i) {
+            double t = (i + 0.5) / 7;
+            double a = -0.2 + t * 2.1;
+            double x = X + s * (58 + std::cos(a) * 40), y = Y + 30 + std::sin(a) * 32;
+            setColor(cr, pal::SNOW_DEEP);
+            cairo_new_path(cr);
+            ellipsePath(cr, x, y, 4.5, 4.5);
+            cairo_fill(cr);
         }
-        cairo_close_path(c);
-    };
-    part(cr, collar, pal::SNOW, 0.15);
-    for (int i = 0; i < 11; ++i) {
-        double a = PI * 2 * (i * 2 + 1) / 22;
-        inkLine(cr,
-                {{X + std::cos(a) * 60, Y + 10 + std::sin(a) * 20},
-                 {X + std::cos(a) * 112, Y + 10 + std::sin(a) * 38}},
-                2.5, pal::SNOW_DEEP);
+        inkLine(cr, {{X + s * 14, Y + 4}, {X + s * 100, Y + 6}, {X + s * 44, Y + 66}}, 2.5, pal::SNOW_DEEP);
     }
     part(
-        cr, [](cairo_t* c) { ellipsePath(c, X, Y + 10, 56, 16); }, pal::SNOW_SHADE, 0);
+        cr, [](cairo_t* c) { heartPath(c, X, Y + 6, 30); }, pal::PINK, 0.5);
 }
 
 void sailor(Canvas& cv) {
@@ -454,7 +455,7 @@ WornCategory wornScarves() {
              {tartan},
              {rainbow},
              {holly},
-             {ruff},
+             {laceCollar},
              {sailor},
              {fur},
              {medal},
