@@ -222,11 +222,14 @@ TEST_F(WornLayouts, DecorationSceneLayoutHasEveryKeyItReads) {
 }
 
 TEST_F(WornLayouts, ModelPointsPutEachPieceOnItsPartOfTheSnowman) {
-    ZKLayerPList* scene = ZKLayerPList::create("snow/P006/P006.plist", false);
-    ASSERT_NE(scene, nullptr);
-    const Rect& man = *scene->getRectByKey("rect_man");
+    ZKLayerPList* decoration = ZKLayerPList::create("snow/P006/P006.plist", false);
+    ASSERT_NE(decoration, nullptr);
+    ASSERT_NE(decoration->getRectByKey("rect_man"), nullptr);
+    ASSERT_NE(decoration->getSubSpriteByKey("snowman"), nullptr);
+    const Rect man = *decoration->getRectByKey("rect_man");
+    // The snowman layer's origin in the layout: the body's picture is centred on "snowman".
     const Vec2 origin =
-        scene->getSubSpriteByKey("snowman")->getPosition() - Vec2(SNOW_W / 2.0f, SNOW_H / 2.0f);
+        decoration->getSubSpriteByKey("snowman")->getPosition() - Vec2(SNOW_W / 2.0f, SNOW_H / 2.0f);
     const WornCategory& hat = wornCategories()[3];
     for (int model = 1; model <= 4; ++model) {
         SCOPED_TRACE("model " + std::to_string(model));
