@@ -310,19 +310,29 @@ void boa(Canvas& cv) {
     fluffyRope(cv, rope, pal::PINK, 22, 90);
 }
 
+// A royal fur collar: white fluff with the little black tail tips of ermine, and a jewelled clasp.
 void fur(Canvas& cv) {
     Points rope = necklaceArc(12, 106, 36);
-    fluffyRope(cv, rope, hex(0xE8D6BF), 27, 120);
+    fluffyRope(cv, rope, pal::SNOW, 27, 120);
     cairo_t* cr = cv.cr();
+    for (size_t i = 1; i < rope.size(); i += 2) {
+        double x = rope[i].first, y = rope[i].second + 4;
+        setColor(cr, pal::INK);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y - 9);
+        cairo_curve_to(cr, x + 7, y, x + 5, y + 7, x, y + 8);
+        cairo_curve_to(cr, x - 5, y + 7, x - 7, y, x, y - 9);
+        cairo_fill(cr);
+    }
     part(
-        cr, [](cairo_t* c) { ellipsePath(c, X + 44, Y + 38, 16, 16); }, pal::GOLD, 0.6);
+        cr, [](cairo_t* c) { ellipsePath(c, X, Y + 40, 16, 16); }, pal::GOLD, 0.6);
     part(
-        cr, [](cairo_t* c) { ellipsePath(c, X + 44, Y + 38, 7, 7); }, pal::RED, 0.6);
+        cr, [](cairo_t* c) { ellipsePath(c, X, Y + 40, 7, 7); }, pal::RED, 0.6);
 }
 
 void snood(Canvas& cv) {
     cairo_t* cr = cv.cr();
-    Rgb wool = pal::GOLD;
+    Rgb wool = pal::TEAL;
     auto tube = neckBand(112, 84, 16);
     paintPiece(cr, tube, wool, nullptr);
     // Two cables twisting down the front.
