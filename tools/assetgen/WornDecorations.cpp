@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
+#include "DecorationCatalogue.h"
 #include "Recipes.h"
 #include "WornDecorations.h"
 
@@ -15,7 +15,6 @@ namespace assetgen {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr int THUMB = 100;
 constexpr double THUMB_FILL = 88;  // the icon's longer side, leaving room for the ×1.2 touch growth
 
 // The piece with a soft shadow of its own outline below and to the right, as the building scene's
@@ -54,8 +53,9 @@ Box opaqueBox(cairo_surface_t* s) {
     return b;
 }
 
-// The piece shrunk to fit the thumbnail and centred on it. A pair shows the piece beside its mirror
-// image, as the two arms it puts on.
+// The finished full picture, shadow and all, shrunk to fit the thumbnail and centred on it (the shared
+// decoration helper redraws instead, which the canvas-sized shadow does not allow). A pair shows the
+// piece beside its mirror image, as the two arms it puts on.
 void drawThumbnail(Canvas& thumb, const WornCategory& cat, const WornPiece& piece) {
     Canvas full(cat.width, cat.height);
     drawWithShadow(full, piece);
@@ -65,7 +65,7 @@ void drawThumbnail(Canvas& thumb, const WornCategory& cat, const WornPiece& piec
     double w = piece.pair ? b.w() * 2 + gap : b.w();
     double scale = std::min(THUMB_FILL / w, THUMB_FILL / b.h());
     cairo_t* cr = thumb.cr();
-    cairo_translate(cr, (THUMB - w * scale) * 0.5, (THUMB - b.h() * scale) * 0.5);
+    cairo_translate(cr, (THUMBNAIL_SIZE - w * scale) * 0.5, (THUMBNAIL_SIZE - b.h() * scale) * 0.5);
     cairo_scale(cr, scale, scale);
     for (int copy = 0; copy < (piece.pair ? 2 : 1); ++copy) {
         cairo_save(cr);
@@ -87,12 +87,10 @@ void addWornDecorations(AssetList& out) {
     for (WornCategory cat : {wornHats(), wornScarves(), wornArms(), wornClothes()}) {
         auto shared = std::make_shared<WornCategory>(std::move(cat));
         for (size_t i = 0; i < shared->pieces.size(); ++i) {
-            char number[24];
-            std::snprintf(number, sizeof number, "%03zu", i + 1);
-            std::string folder = "snow/P006/" + shared->name + "/" + shared->name;
-            out.push_back(picture(folder + "/" + number + ".png", shared->width, shared->height,
+            const int number = static_cast<int>(i) + 1;
+            out.push_back(picture(decorationPath(shared->name, number, false), shared->width, shared->height,
                                   [shared, i](Canvas& c) { drawWithShadow(c, shared->pieces[i]); }));
-            out.push_back(picture(folder + "Thumb/" + number + ".png", THUMB, THUMB,
+            out.push_back(picture(decorationPath(shared->name, number, true), THUMBNAIL_SIZE, THUMBNAIL_SIZE,
                                   [shared, i](Canvas& c) { drawThumbnail(c, *shared, shared->pieces[i]); }));
         }
     }
