@@ -24,6 +24,7 @@ void addBuildingPictures(AssetList& out);
 void addSnowmanModels(AssetList& out);
 void addWornDecorations(AssetList& out);
 void addParticleTextures(AssetList& out);
+void addWidgetPictures(AssetList& out);
 void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);
 void addFaceDecorations(AssetList& out);

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     addOrnamentDecorations(all);
     addItemDecorations(all);
     addDecorationBar(all);
+    addWidgetPictures(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
