@@ -1,4 +1,5 @@
-# The interactive node classes: the touch behaviour, the sprite and layer nodes and the actions.
+# The interactive node classes: the touch behaviour, the sprite and layer nodes, the
+# frame-animation and tiled nodes and the actions.
 set(FRAMEWORK_NODES_SOURCES
   nodes/ZKActionDelayTimeRandom.cpp
   nodes/ZKActionHide.cpp
@@ -10,8 +11,11 @@ set(FRAMEWORK_NODES_SOURCES
   nodes/ZKActionStopEffect.cpp
   nodes/ZKBase.cpp
   nodes/ZKLayer.cpp
+  nodes/ZKLayerTile.cpp
   nodes/ZKSprite.cpp
+  nodes/ZKSpriteAni.cpp
   nodes/ZKSpriteBlendEquation.cpp
   nodes/ZKSpriteShader.cpp
   nodes/ZKSpriteShaderColorHSL.cpp
+  nodes/ZKSpriteTile.cpp
 )
