@@ -1,6 +1,8 @@
-# The scroll widgets: the page-dot track bar.
+# The scroll widgets: the page-dot track bar and the wheel.
 set(FRAMEWORK_WIDGETS_SOURCES
   widgets/ZKTrackBar.cpp
+  widgets/ZKWheelItem.cpp
+  widgets/ZKWheelLayer.cpp
 )
 # The scroll lists and their items.
 list(APPEND FRAMEWORK_WIDGETS_SOURCES
