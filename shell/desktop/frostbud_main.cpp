@@ -1,6 +1,7 @@
 // frostbud: the game in a desktop window.
-//   frostbud [--size WxH] [--demo] [--resources DIR] [--scene P001 [--model N]]
-// --scene P001 opens the building scene with snowman model N (1 to 4, default 1) after the start-up.
+//   frostbud [--size WxH] [--demo] [--resources DIR] [--scene shaders | widgets | P001 [--model N]]
+// --scene P001 opens the building scene with snowman model N (1 to 4, default 1) after the start-up;
+// --scene widgets the widget gallery.
 // A bad option stops it before the window opens, with exit code 2.
 // The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
 // second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
@@ -29,6 +30,7 @@
 #include "scenes/ShaderGallery.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/HostOptions.h"
+#include "shell/common/WidgetGallery.h"
 #include "shell/desktop/SdlMixerAudioEngine.h"
 #include "shell/desktop/SdlWindow.h"
 #include "shell/desktop/actions/DesktopShell.h"
@@ -56,7 +58,8 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
                  "window in pixels (576x768)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"P001", "shaders"}, "scene to start on after the start-up");
+    options.choice("--scene", o.scene, {"P001", "shaders", "widgets"},
+                   "scene to start on after the start-up");
     options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
     return options.parseOrReport(argc, argv, exitCode);
 }
@@ -195,7 +198,9 @@ int main(int argc, char** argv) {
         LibraryEntry::rendererInit(window.getPixelWidth(), window.getPixelHeight());
         if (!o.scene.empty()) {
             g_modelNo = o.model;
-            Scene* scene = o.scene == "shaders" ? ShaderGallery::scene() : P001::scene();
+            Scene* scene = o.scene == "shaders"   ? ShaderGallery::scene()
+                           : o.scene == "widgets" ? WidgetGallery::scene()
+                                                  : P001::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 // What the scene had made before it failed waits in the frame's pool.

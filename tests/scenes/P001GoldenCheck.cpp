@@ -3,9 +3,11 @@
 // goldens under tests/scenes/golden/. Small goldens keep the repository light and forgive
 // single-pixel differences between GL drivers while still catching a missing, moved or recoloured
 // picture.
-// usage: p001_golden_check FOLDER NAME   (goldens are scenes/golden/NAME-<shot>.png)
+// usage: p001_golden_check FOLDER NAME [SHOT...]   (goldens are scenes/golden/NAME-<shot>.png; without
+// shots, the building scene's)
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "tests/support/GoldenImage.h"
@@ -48,14 +50,18 @@ RefPtr<Image> shrink(const Image& full, int block) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FOLDER NAME\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s FOLDER NAME [SHOT...]\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1], name = argv[2];
+    std::vector<std::string> shots(argv + 3, argv + argc);
+    if (shots.empty())
+        shots = {"0-start",  "1-first-stroke", "2-body-done", "3-head-made", "4-can-in",
+                 "5-tidied", "6-smoothing",    "7-smooth",    "8-next-scene"};
     int failed = 0;
-    for (const char* shot : {"0-start", "1-first-stroke", "2-body-done", "3-head-made", "4-can-in",
-                             "5-tidied", "6-smoothing", "7-smooth", "8-next-scene"}) {
+    for (const std::string& shotName : shots) {
+        const char* shot = shotName.c_str();
         RefPtr<Image> full = Image::load(folder + "/" + shot + ".png");
         const int block = full ? blockFor(full->getWidth(), full->getHeight()) : 0;
         if (block == 0) {
