@@ -59,27 +59,43 @@ void blinkingEye(Canvas& c, double open) {
     cairo_new_path(cr);
     ellipsePath(cr, cx - ry * 0.22, cy - ry * 0.24, ry * 0.14, ry * 0.14);
     cairo_fill(cr);
-    // The lid comes down from the top and covers the eye as it shuts.
-    const double lidEdge = cy - ry + 2 * ry * (1 - open);
+    // The lid comes down from the top; shut, its edge sags below the middle with three lashes.
+    const double lidEdge = cy - ry + 1.3 * ry * (1 - open);
+    const double sag = ry * 0.35 * (1 - open);
+    auto lid = [&](cairo_t* p) {
+        cairo_move_to(p, cx - rx, lidEdge - sag);
+        cairo_curve_to(p, cx - rx * 0.4, lidEdge + sag, cx + rx * 0.4, lidEdge + sag, cx + rx, lidEdge - sag);
+    };
+    if (open == 0) {
+        setColor(cr, pal::SNOW_SHADE);
+        cairo_paint(cr);
+    }
     cairo_new_path(cr);
-    cairo_rectangle(cr, 0, 0, c.width(), lidEdge);
+    lid(cr);
+    cairo_line_to(cr, cx + rx, 0);
+    cairo_line_to(cr, cx - rx, 0);
+    cairo_close_path(cr);
     setColor(cr, pal::SNOW_SHADE);
     cairo_fill(cr);
-    cairo_restore(cr);
     if (open < 1) {
         cairo_new_path(cr);
-        cairo_move_to(cr, cx - rx, lidEdge);
-        cairo_line_to(cr, cx + rx, lidEdge);
-        cairo_save(cr);
-        cairo_new_path(cr);
-        ball(cr);
-        cairo_clip(cr);
-        cairo_move_to(cr, cx - rx, lidEdge);
-        cairo_line_to(cr, cx + rx, lidEdge);
+        lid(cr);
         setColor(cr, pal::INK);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+    if (open == 0) {
+        setColor(cr, pal::INK);
+        cairo_set_line_width(cr, 2.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int k = -1; k <= 1; ++k) {
+            const double x = cx + k * rx * 0.45, y = lidEdge + sag * 0.75;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + k * rx * 0.12, y + ry * 0.32);
+            cairo_stroke(cr);
+        }
     }
     strokeInk(cr, ball, 3);
 }
