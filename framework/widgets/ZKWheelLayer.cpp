@@ -85,6 +85,9 @@ void ZKWheelLayer::initWithItems(Array* items, float angleStep, uint8_t effectOp
     }
     // With no items the wheel can rest only at 0.
     m_totalAngle = built > 0 ? total - angleStep : 0;
+    // A wheel built again starts upright, as its current rotation says.
+    stopAllActions();
+    setRotation(0);
     m_currentRotate = 0;
     resetItemsVisible(0);
 }

@@ -266,7 +266,10 @@ TEST_F(ZKWheelLayerTest, ATappedItemIsPushedOutAndTurnedToTheTop) {
 TEST_F(ZKWheelLayerTest, NewItemsReplaceTheOldSpokes) {
     std::vector<Node*> old;
     for (int i = 0; i < 8; ++i) old.push_back(wheel->getItem(i)->getLayer());
+    wheel->rotateTo(-60, false, 0);
     wheel->initWithItems(makeItems(3), 45, 255, Color3B::white(), 20);
+    EXPECT_EQ(wheel->getRotation(), 0);
+    EXPECT_EQ(wheel->getCurrentRotate(), 0);
     EXPECT_EQ(wheel->getItemCount(), 3);
     EXPECT_EQ(wheel->getChildrenCount(), 3u);
     for (Node* spoke : old) EXPECT_EQ(spoke->getParent(), nullptr);
