@@ -7,7 +7,7 @@
 //
 // --scene snowbase-test starts the game and then shows a plain scene on the game's scene base (its
 // pop-up menu, photo preview and share buttons over the layout "test/snowbase-test.plist").
-// --scene widgets starts the game and then the widget gallery (shell/common/WidgetGallery.h).
+// --scene widgets starts the game and then the widget gallery (scenes/WidgetGallery.h).
 // --scene P001 starts the game and then the building scene with snowman model N (1 to 4, default 1).
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
@@ -46,10 +46,10 @@
 #include "scenes/P001.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/SnowBase.h"
+#include "scenes/WidgetGallery.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
 #include "shell/common/HostOptions.h"
-#include "shell/common/WidgetGallery.h"
 #include "shell/headless/script/GameTarget.h"
 #include "shell/headless/script/TouchScript.h"
 #include "shell/recording/RecordingShell.h"

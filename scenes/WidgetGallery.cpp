@@ -1,4 +1,4 @@
-#include "shell/common/WidgetGallery.h"
+#include "scenes/WidgetGallery.h"
 
 #include <string>
 

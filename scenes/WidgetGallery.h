@@ -12,7 +12,7 @@ class ZKSpriteAni;
 class ZKTrackBar;
 class ZKWheelLayer;
 
-/// The widget gallery: a test scene on the game's scene base where each widget of the framework
+/// A widget-set test screen on the game's scene base, where each widget of the framework
 /// can be tried with a finger or the mouse. A wheel of twelve badges over its disc, with a track bar
 /// showing the selected badge; twinkling stars (tap one to stop or start it) and a blinking eye (tap
 /// it to blink); a grid of tiles and a repeating strip along the bottom. What the widgets do is
