@@ -3,15 +3,25 @@
 #include <string>
 
 #include "app/services/Globals.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionFade.h"
+#include "engine/actions/ActionInstants.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/LabelTTF.h"
+#include "framework/nodes/ZKActionRemove.h"
 #include "framework/nodes/ZKLayerTile.h"
 #include "framework/nodes/ZKSpriteAni.h"
 #include "framework/nodes/ZKSpriteTile.h"
+#include "framework/widgets/ZKHScrollLayer.h"
+#include "framework/widgets/ZKScrollItem.h"
 #include "framework/widgets/ZKTrackBar.h"
+#include "framework/widgets/ZKVScrollLayer.h"
 #include "framework/widgets/ZKWheelLayer.h"
 
 using namespace engine;
@@ -25,6 +35,38 @@ const float WHEEL_STEP = 30;
 const float WHEEL_SPOKE = 150;
 const float PUSH_OUT = 40;
 const float DISC_RADIUS = 205;
+
+// The paged row along the top: four 130-point cards a page, clear of the pop-up menu on the left.
+const int ROW_ITEMS = 60;
+const Rect ROW_RECT(160, 790, 520, 140);
+const float ROW_SLOT = 130;
+// The free column on the right.
+const int COLUMN_ITEMS = 300;
+const Rect COLUMN_RECT(560, 290, 160, 440);
+const float COLUMN_SLOT = 74;
+
+const Color3B CARD_TINTS[] = {{255, 214, 214}, {255, 228, 196}, {255, 244, 196}, {214, 244, 214},
+                              {200, 240, 236}, {208, 228, 255}, {224, 214, 255}, {255, 214, 236}};
+
+/// A tinted card showing its number, 120 points square before `scale`. Null when the picture is missing.
+ZKSprite* card(int number, float scale) {
+    ZKSprite* sprite = ZKSprite::create("widgets/card.png");
+    if (!sprite) return nullptr;
+    sprite->setColor2(CARD_TINTS[number % 8]);
+    sprite->setScale(scale);
+    if (LabelTTF* label = LabelTTF::create(std::to_string(number), "Arial", 40)) {
+        label->setColor(Color3B(0x2A, 0x38, 0x66));
+        label->setPosition(60, 60);
+        sprite->addChild(label);
+    }
+    return sprite;
+}
+
+/// A pressed card only fades a little: the pressed colour would take its tint away for good.
+void keepTints(ZKScrollLayer* list) {
+    for (int i = 0; i < list->getItemCount(); ++i)
+        if (ZKBase* item = list->getItem(i)->getContentZKBase()) item->setColorEffect(false);
+}
 
 }  // namespace
 
@@ -51,7 +93,7 @@ bool WidgetGallery::init() {
     m_stage->setAnchorPoint(Vec2(0.5f, 0));
     m_stage->setPosition(win.width * 0.5f, 0);
     addChild(m_stage, 1);
-    if (!buildTiles() || !buildWheel() || !buildAnimations()) return false;
+    if (!buildTiles() || !buildWheel() || !buildAnimations() || !buildLists()) return false;
     log::info(TAG, "%s", "widget gallery ready");
     return true;
 }
@@ -126,6 +168,103 @@ bool WidgetGallery::buildTiles() {
     grid->setPosition(374, 174);
     m_stage->addChild(grid);
     return true;
+}
+
+bool WidgetGallery::buildLists() {
+    m_row = ZKHScrollLayer::create();
+    m_column = ZKVScrollLayer::create();
+    m_rowDots = ZKTrackBar::create();
+    if (!m_row || !m_column || !m_rowDots) return false;
+
+    Array* rowItems = Array::create();
+    for (int i = 0; i < ROW_ITEMS; ++i) {
+        ZKSprite* c = card(i + 1, 1);
+        if (!c) return false;
+        c->setPosition(0, ROW_RECT.getMidY());
+        rowItems->addObject(ZKScrollItem::create(c, ROW_SLOT, ROW_RECT.size.height));
+    }
+    m_row->pageMode = true;
+    m_row->initWithItems(rowItems, ROW_RECT, nullptr, false, this, zkFn(&WidgetGallery::onListItemClick), 200,
+                         Color3B(200, 200, 200), true, false, true, 0, false);
+    keepTints(m_row);
+    m_row->setOnPageChange(this, zkFn(&WidgetGallery::onRowPageChange));
+    m_stage->addChild(m_row);
+    m_row->showScrollButton("button/back.png", "button/next.png", 0.8f, nullptr, m_stage, 0, 0, 0, 0, nullptr,
+                            nullptr);
+    // The buttons sit just outside the row's ends.
+    if (ZKSprite* left = m_row->getScrollButtonLeft())
+        left->setPosition(ROW_RECT.getMinX() - 36, ROW_RECT.getMidY());
+    if (ZKSprite* right = m_row->getScrollButtonRight())
+        right->setPosition(ROW_RECT.getMaxX() + 36, ROW_RECT.getMidY());
+    m_rowDots->setSpriteFile("widgets/dot.png", "widgets/dotOn.png", 0.75f, 6);
+    m_rowDots->setPosition(ROW_RECT.getMidX(), ROW_RECT.getMinY() - 16);
+    m_stage->addChild(m_rowDots);
+    m_row->setPageChangedTrackbar(m_rowDots);
+
+    Array* columnItems = Array::create();
+    for (int i = 0; i < COLUMN_ITEMS; ++i) {
+        ZKSprite* c = card(i + 1, 0.55f);
+        if (!c) return false;
+        c->setPosition(COLUMN_RECT.getMidX(), 0);
+        columnItems->addObject(ZKScrollItem::create(c, COLUMN_RECT.size.width, COLUMN_SLOT));
+    }
+    m_column->pageMode = false;
+    m_column->initWithItems(columnItems, COLUMN_RECT, nullptr, false, this,
+                            zkFn(&WidgetGallery::onListItemClick), 200, Color3B(200, 200, 200), true, false,
+                            true, 0, true);
+    keepTints(m_column);
+    // A card held still for a moment leaves the column with the finger; moved along it, it scrolls.
+    for (int i = 0; i < m_column->getItemCount(); ++i) {
+        ZKBase* item = m_column->getItem(i)->getContentZKBase();
+        item->setOnTouchAble(m_column, zkFn(&ZKScrollLayer::onItemTouchAble));
+        item->setOnMoving(m_column, zkFn(&ZKScrollLayer::onItemMoving));
+        item->setOnTouchEnded(m_column, zkFn(&ZKScrollLayer::onItemTouchEnded));
+        item->setMoveX(false);
+        item->setMoveY(false);
+    }
+    m_column->setOnDragBegan(this, zkFn(&WidgetGallery::onDragOutBegan));
+    m_column->setOnDragMoving(this, zkFn(&WidgetGallery::onDragOutMoving));
+    m_column->setOnDragEnded(this, zkFn(&WidgetGallery::onDragOutEnded));
+    m_stage->addChild(m_column);
+    return true;
+}
+
+void WidgetGallery::onRowPageChange(Node*, int newPage, int oldPage) {
+    log::info(TAG, "row page %d after %d", newPage, oldPage);
+}
+
+void WidgetGallery::onListItemClick(Node* node, void*) {
+    if (!node) return;
+    const bool row = node->getParent() == m_row;
+    log::info(TAG, "%s card %d clicked", row ? "row" : "column", node->getTag() + 1);
+}
+
+bool WidgetGallery::onDragOutBegan(Node* node, void* data) {
+    auto* touch = static_cast<Touch*>(data);
+    if (!node || !touch) return false;
+    if (m_dragged) m_dragged->removeFromParent();
+    m_dragged = card(node->getTag() + 1, 0.7f);
+    if (!m_dragged) return false;
+    m_dragged->setPosition(m_stage->convertToNodeSpace(touch->getLocation()));
+    m_stage->addChild(m_dragged.get(), 10);
+    log::info(TAG, "column card %d dragged out", node->getTag() + 1);
+    return true;
+}
+
+void WidgetGallery::onDragOutMoving(Node*, void* data) {
+    auto* event = static_cast<ZKTouchEvent*>(data);
+    if (!m_dragged || !event || !event->touch) return;
+    m_dragged->setPosition(m_stage->convertToNodeSpace(event->touch->getLocation()));
+}
+
+void WidgetGallery::onDragOutEnded(Node* node, void*) {
+    if (!m_dragged || !node) return;
+    const Vec2 at = m_dragged->getPosition();
+    log::info(TAG, "column card %d dropped at %.0f, %.0f", node->getTag() + 1, at.x, at.y);
+    // The dropped copy stays a moment where it was let go, then fades away.
+    m_dragged->runAction(
+        Sequence::create({DelayTime::create(1.0f), FadeOut::create(0.4f), ZKActionRemove::create()}));
+    m_dragged = nullptr;
 }
 
 void WidgetGallery::onWheelItemClick(Node* node, void*) {

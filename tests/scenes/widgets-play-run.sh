@@ -11,18 +11,26 @@ fail() {
     echo "widgets-play-run: $*" >&2
     exit 1
 }
-shots="0-start 1-turned 2-selected 3-flicked 4-first 5-blink 6-open"
+shots="0-start 1-turned 2-selected 3-flicked 4-first 5-blink 6-open 7-row-page 8-row-button 9-column-flicked
+10-dragged-out 11-faded"
 # The gallery's own lines, in order: a slow quarter turn rests at -90; the tap on the top badge
 # settles the wheel where it is and selects the fourth badge; the flick to the left is let go at
 # -134 and carried on; the long flick to the right is let go at -68 and stopped at the first badge
-# (the shot shows it); then the star and the eye.
+# (the shot shows it); then the star and the eye; the row turns a page by a swipe and one by its
+# button, and a card of it is clicked; the column's third card in view after the flick (the
+# fifteenth on 768 x 1024) is held, dragged out and dropped where the finger let go.
 expected='^wheel let go at -90 after [0-9]+ ms$
 ^wheel let go at -90 after [0-9]+ ms$
 ^wheel item 3 selected$
 ^wheel let go at -134 after [0-9]+ ms$
 ^wheel let go at -68 after [0-9]+ ms$
 ^star 0 stopped$
-^eye blinks$'
+^eye blinks$
+^row page 1 after 0$
+^row page 2 after 1$
+^row card 10 clicked$
+^column card [0-9]+ dragged out$
+^column card [0-9]+ dropped at 420, 520$'
 mkdir -p "$out"
 awk -v s=0.75 '
     function x(v) { return 384 + (v - 384) * s }

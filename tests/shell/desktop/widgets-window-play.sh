@@ -1,7 +1,8 @@
 #!/bin/sh
 # Tries the widget gallery in the real window with the mouse (xdotool) and keeps a screenshot of
 # each step (ImageMagick's import): a slow quarter turn of the wheel, a tap on the badge then at the
-# top, a star stopped and the eye blinking. Each step is checked by the line the gallery logs.
+# top, a star stopped and the eye blinking, the paged row turned by its button, and a card of the
+# free column held and dragged out. Each step is checked by the line the gallery logs.
 #   widgets-window-play.sh FROSTBUD OUTDIR
 # Without a display it starts itself under xvfb-run. Points are pixels of a 768 x 1024 window
 # (origin top-left), which shows the design area at scale 1: window y = 1024 - design y.
@@ -116,4 +117,27 @@ try 3 "the tap on the eye" "eye blinks" click 270 874
 sleep 0.5
 shot 3-animations
 grep -q "I/widgets: star 0 stopped" "$log" || fail "the first star did not stop"
+
+# The row's right button turns it to its second page.
+try 3 "the row's right button" "row page 1 after 0" click 716 164
+sleep 0.6
+shot 4-row-page
+
+# The column's third card, held still for half a second, leaves the column with the mouse.
+hold_and_drag() {
+    at 640 479
+    xdotool mousedown 1
+    sleep 0.5
+    i=1
+    while [ "$i" -le 10 ]; do
+        at $((640 - 22 * i)) $((479 + 2 * i))
+        sleep 0.03
+        i=$((i + 1))
+    done
+    sleep 0.05
+    xdotool mouseup 1
+}
+try 3 "the drag out of the column" "column card 3 dropped at" hold_and_drag
+shot 5-dropped
+grep -q "I/widgets: column card 3 dragged out" "$log" || fail "the card was dropped without being dragged out"
 echo "widgets-window-play: every step taken; shots in $out"
