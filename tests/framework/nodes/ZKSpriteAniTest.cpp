@@ -147,7 +147,8 @@ TEST_F(ZKSpriteAniTest, ForeverRunsUntilStoppedAndStoppingMayRestore) {
 
 TEST_F(ZKSpriteAniTest, InitAniAgainStopsTheRunningAnimationAndReplacesIt) {
     lamp->initAni("widgets/star/", 4, 0.25f, 1, false, 1, 1);
-    Animation* stars4 = lamp->getAnimation();
+    // Held, so that the new animation cannot be made at the freed one's address.
+    RefPtr<Animation> stars4 = lamp->getAnimation();
     lamp->playAni(true, false, false);
     lamp->runAction(DelayTime::create(5));  // any other action goes too
     host.advance(0.3);
@@ -155,7 +156,7 @@ TEST_F(ZKSpriteAniTest, InitAniAgainStopsTheRunningAnimationAndReplacesIt) {
     lamp->initAni("widgets/eye/", 3, 0.1f, 1, false, 1, 3);
     EXPECT_EQ(lamp->getNumberOfRunningActions(), 0u);
     ASSERT_NE(lamp->getAnimation(), nullptr);
-    EXPECT_NE(lamp->getAnimation(), stars4);
+    EXPECT_NE(lamp->getAnimation(), stars4.get());
     EXPECT_EQ(lamp->getAnimation()->getFrames().size(), 3u);
     EXPECT_FLOAT_EQ(lamp->getAnimation()->getDuration(), 0.3f);
     host.advance(1);
