@@ -5,7 +5,7 @@
 #
 # A layer includes its own headers and those of the layers to its left; tests/, benchmarks/, fuzz/
 # and tools/ may include anything. Inside the engine the module arrows hold
-# (base <- platform <- data/render/input/audio <- core <- actions/nodes; modules in one step do not
+# (base <- platform <- data/render/input/audio <- core <- actions/nodes/skeleton; modules in one step do not
 # include each other). Inside shell/, the hosts (desktop, headless, jni) include shell/common and
 # shell/recording but never each other, and those two include no host.
 set -euo pipefail
@@ -25,7 +25,7 @@ function place(path,   parts, n) {
         if (parts[2] == "platform") return "0 engine 1"
         if (parts[2] ~ /^(data|render|input|audio)$/) return "0 engine 2"
         if (parts[2] == "core") return "0 engine 3"
-        if (parts[2] ~ /^(actions|nodes)$/) return "0 engine 4"
+        if (parts[2] ~ /^(actions|nodes|skeleton)$/) return "0 engine 4"
         return "?"
     }
     if (parts[1] == "framework") return "1 framework 0"
