@@ -1,6 +1,6 @@
 #include "engine/skeleton/SkeletonAtlas.h"
 
-#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -26,15 +26,15 @@ std::string trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
-// "a" or "a, b": whole numbers within the side limit (negative only where `allowNegative`).
+// "a" or "a, b": numbers within the side limit (negative only where `allowNegative`), written whole
+// or with a fraction, which is dropped: generated texts print sizes as "64.000000".
 bool parseInts(const std::string& value, int* out, int count, bool allowNegative) {
     const char* p = value.c_str();
     for (int i = 0; i < count; ++i) {
         while (*p == ' ' || *p == '\t') ++p;
         char* end = nullptr;
-        errno = 0;
-        long n = std::strtol(p, &end, 10);
-        if (end == p || errno != 0 || n > SkeletonAtlas::MAX_SIDE ||
+        const double n = std::strtod(p, &end);
+        if (end == p || !std::isfinite(n) || n > SkeletonAtlas::MAX_SIDE ||
             n < (allowNegative ? -SkeletonAtlas::MAX_SIDE : 0))
             return false;
         out[i] = static_cast<int>(n);
@@ -196,7 +196,7 @@ AtlasTextureLoader SkeletonAtlas::setTextureLoader(AtlasTextureLoader loader) {
 
 AtlasTextureLoader SkeletonAtlas::getTextureLoader() { return s_loader; }
 
-SkeletonAtlas* SkeletonAtlas::createWithFile(const std::string& path) {
+RefPtr<SkeletonAtlas> SkeletonAtlas::loadFile(const std::string& path) {
     const std::string text = FileUtils::getInstance().getStringFromFile(path);
     if (text.empty()) {
         log::warn(TAG, "%s: cannot read the atlas", path.c_str());
@@ -204,9 +204,12 @@ SkeletonAtlas* SkeletonAtlas::createWithFile(const std::string& path) {
     }
     const size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return autoreleased(new SkeletonAtlas(),
-                        [&](SkeletonAtlas* atlas) { return atlas->initWithText(text, directory, path); });
+    RefPtr<SkeletonAtlas> atlas = RefPtr<SkeletonAtlas>::adopt(new SkeletonAtlas());
+    if (!atlas->initWithText(text, directory, path)) return nullptr;
+    return atlas;
 }
+
+SkeletonAtlas* SkeletonAtlas::createWithFile(const std::string& path) { return autoreleased(loadFile(path)); }
 
 SkeletonAtlas* SkeletonAtlas::createWithText(const std::string& text, const std::string& directory) {
     return autoreleased(new SkeletonAtlas(), [&](SkeletonAtlas* atlas) {

@@ -68,6 +68,8 @@ public:
     /// Reads the file and loads each page's texture; a bad text or a missing page picture logs one
     /// line and gives null.
     static SkeletonAtlas* createWithFile(const std::string& path);
+    /// The same, handed out without the frame's pool (for code off the main thread's frame).
+    static RefPtr<SkeletonAtlas> loadFile(const std::string& path);
     /// `directory` is put before each page's name ("" or ending in "/").
     static SkeletonAtlas* createWithText(const std::string& text, const std::string& directory);
     /// Parses without loading anything; on failure `error` says what and where.

@@ -525,16 +525,25 @@ bool Reader::readAnimation(const cJSON* json, SkeletonData& data, Animation& ani
 }  // namespace
 
 SkeletonData* SkeletonJson::readFile(const std::string& path, SkeletonAtlas* atlas, float scale) {
+    return autoreleased(loadFile(path, atlas, scale));
+}
+
+SkeletonData* SkeletonJson::readText(const std::string& text, SkeletonAtlas* atlas, float scale,
+                                     const std::string& source) {
+    return autoreleased(loadText(text, atlas, scale, source));
+}
+
+RefPtr<SkeletonData> SkeletonJson::loadFile(const std::string& path, SkeletonAtlas* atlas, float scale) {
     const std::string text = FileUtils::getInstance().getStringFromFile(path);
     if (text.empty()) {
         log::warn(TAG, "%s: cannot read the skeleton", path.c_str());
         return nullptr;
     }
-    return readText(text, atlas, scale, path);
+    return loadText(text, atlas, scale, path);
 }
 
-SkeletonData* SkeletonJson::readText(const std::string& text, SkeletonAtlas* atlas, float scale,
-                                     const std::string& source) {
+RefPtr<SkeletonData> SkeletonJson::loadText(const std::string& text, SkeletonAtlas* atlas, float scale,
+                                            const std::string& source) {
     if (!atlas) {
         log::warn(TAG, "%s: no atlas", source.c_str());
         return nullptr;
@@ -564,7 +573,7 @@ SkeletonData* SkeletonJson::readText(const std::string& text, SkeletonAtlas* atl
         log::warn(TAG, "%s: %s", source.c_str(), reader.error().c_str());
         return nullptr;
     }
-    return autoreleased(data);
+    return data;
 }
 
 }  // namespace engine

@@ -21,6 +21,10 @@ public:
 
     /// `scale` multiplies every length and position. Autoreleased.
     static SkeletonData* readFile(const std::string& path, SkeletonAtlas* atlas, float scale);
+    /// The same, handed out without the frame's pool.
+    static RefPtr<SkeletonData> loadFile(const std::string& path, SkeletonAtlas* atlas, float scale);
+    static RefPtr<SkeletonData> loadText(const std::string& text, SkeletonAtlas* atlas, float scale,
+                                         const std::string& source);
     /// `source` names the text in the log line.
     static SkeletonData* readText(const std::string& text, SkeletonAtlas* atlas, float scale,
                                   const std::string& source);

@@ -1,5 +1,5 @@
-# The interactive node classes: the touch behaviour, the sprite and layer nodes, the
-# frame-animation and tiled nodes and the actions.
+# The interactive node classes: the touch behaviour, the sprite, layer and skeleton nodes, the
+# frame-animation and tiled nodes, the skeleton data cache and the actions.
 set(FRAMEWORK_NODES_SOURCES
   nodes/ZKActionDelayTimeRandom.cpp
   nodes/ZKActionHide.cpp
@@ -12,6 +12,8 @@ set(FRAMEWORK_NODES_SOURCES
   nodes/ZKBase.cpp
   nodes/ZKLayer.cpp
   nodes/ZKLayerTile.cpp
+  nodes/ZKSkeletonAnimation.cpp
+  nodes/ZKSkeletonDataCache.cpp
   nodes/ZKSprite.cpp
   nodes/ZKSpriteAni.cpp
   nodes/ZKSpriteBlendEquation.cpp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "framework/nodes/ZKSkeletonData.h"
+
+/// Loaded skeletons by the name of their JSON file, shared by the nodes made from them. Every
+/// access to the map holds one mutex; loading happens outside it, and an addition that finds the
+/// name taken meanwhile keeps the stored entry.
+class ZKSkeletonDataCache {
+public:
+    static ZKSkeletonDataCache& getInstance();
+
+    /// The caller takes no reference.
+    ZKSkeletonData* getSkeletonData(const char* name);
+    /// False, with nothing taken, when the name is present.
+    bool addSkeletonData(const char* name, engine::SkeletonData* skeletonData, engine::SkeletonAtlas* atlas);
+    /// The stored entry, or the two files read at scale 1 and stored; null when either is bad.
+    ZKSkeletonData* addSkeletonData(const char* jsonFile, const char* atlasFile);
+    /// Drops the entries that only the cache holds. Main thread only: nodes change the counts there.
+    void removeUnusedSkeletonData();
+    size_t getCount();
+
+private:
+    ZKSkeletonDataCache() = default;
+
+    std::mutex m_mutex;
+    std::map<std::string, engine::RefPtr<ZKSkeletonData>> m_entries;
+};
