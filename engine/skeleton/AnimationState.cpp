@@ -136,6 +136,8 @@ void AnimationState::queueKeys(const std::shared_ptr<TrackEntry>& entry) {
     }
     // Each loop's events, then its completion: already in time order.
     const double lastLoop = std::floor(now / duration);
+    // Past this, adding one loop no longer changes the count: nothing more can be told apart.
+    if (lastLoop > 1e12) return;
     const double firstLoop = std::max({0.0, std::floor(last / duration), lastLoop - MAX_LOOPS_REPORTED});
     for (double loop = firstLoop; loop <= lastLoop; ++loop) {
         const double begin = loop * duration;
@@ -150,7 +152,7 @@ void AnimationState::queueKeys(const std::shared_ptr<TrackEntry>& entry) {
 }
 
 void AnimationState::update(float dt) {
-    if (!(dt > 0)) return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     for (size_t i = 0; i < m_tracks.size(); ++i) {
         std::shared_ptr<TrackEntry> entry = m_tracks[i];
         if (!entry) continue;

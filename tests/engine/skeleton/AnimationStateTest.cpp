@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SkeletonFixture.h"
 
 using namespace engine;
@@ -177,4 +179,19 @@ TEST_F(AnimationStateTest, CallBacksMaySetAnimationsThemselves) {
     EXPECT_EQ(state->getCurrent(0)->animation->name, "zero");
     EXPECT_EQ(heard,
               (std::vector<std::string>{"beat", "beat", "beat", "beat", "beat complete", "beat", "zero"}));
+}
+
+TEST_F(AnimationStateTest, AStallOfAnyLengthEndsAndReportsAtMostAThousandLoops) {
+    state->setAnimation(0, "beat", true);
+    heard.clear();
+    step(5000.5f);
+    size_t completions = 0;
+    for (const std::string& line : heard) completions += line.rfind("0 complete", 0) == 0;
+    EXPECT_EQ(completions, 1000u);
+    EXPECT_EQ(heard.back(), "0 middle beat");  // the last loop's, at 5000.5
+    heard.clear();
+    step(std::numeric_limits<float>::infinity());
+    step(1e30f);
+    EXPECT_EQ(heard.size(), 0u);
+    EXPECT_NEAR(state->getCurrent(0)->time, 1e30f, 1e25f);
 }
