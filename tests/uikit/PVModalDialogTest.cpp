@@ -151,6 +151,9 @@ TEST_F(PVModalDialogTest, MaskFadesBy300ASecondAndReversesFromWhereItIs) {
     host.advance(0.3);
     EXPECT_EQ(maskOpacity(), 0);
     EXPECT_TRUE(dialog->isVisible());  // hidden only 0.6 s after the close
+    dialog->show(2);                   // so a show meanwhile is ignored
+    EXPECT_FALSE(dialog->isShowing());
+    EXPECT_EQ(dialog->getAnimationType(), 1);
     host.advance(0.35);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->getParent(), scene);
