@@ -160,6 +160,7 @@ TEST_F(PVModalDialogTest, MaskFadesBy300ASecondAndReversesFromWhereItIs) {
 }
 
 TEST_F(PVModalDialogTest, CloseWithRemoveTakesTheDialogAwayAfterItHides) {
+    RefPtr<PVModalDialog> held(dialog);  // to look at it once its parent lets it go
     dialog->show(1);
     host.advance(0.5);
     dialog->close(true);
