@@ -3,7 +3,7 @@
 #
 #   engine <- framework <- uikit <- app/services <- scenes <- app <- shell
 #
-# A layer includes its own headers and those of the layers to its left; tests/, benchmarks/, fuzz/
+# A layer includes its own headers and those of the layers to its left; tests/, benchmarks/, fuzzers/
 # and tools/ may include anything. Inside the engine the module arrows hold
 # (base <- platform <- data/render/input/audio <- core <- actions/nodes/skeleton; modules in one step do not
 # include each other). Inside shell/, the hosts (desktop, headless, jni) include shell/common and
@@ -38,7 +38,7 @@ function place(path,   parts, n) {
         if (parts[2] ~ /^(desktop|headless|jni)$/) return "6 shell 1"
         return "?"
     }
-    if (parts[1] ~ /^(tests|benchmarks|fuzz|tools)$/) return "7 free 0"
+    if (parts[1] ~ /^(tests|benchmarks|fuzzers|tools)$/) return "7 free 0"
     return ""
 }
 
