@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::install(sink);
 
     const auto* text = reinterpret_cast<const char*>(data);
-    const auto* nul = static_cast<const char*>(std::memchr(text, 0, size));
+    const auto* nul = size ? static_cast<const char*>(std::memchr(text, 0, size)) : nullptr;
     const size_t storeSize = nul ? size_t(nul - text) : size;
     const std::string path = fuzz::writeScratch("settings.txt", text, storeSize);
     if (nul)
