@@ -17,17 +17,17 @@ namespace {
 class CheckingTarget : public headless::ScriptTarget {
 public:
     void touchDown(int finger, const engine::Vec2& point) override {
-        point_(point);
+        checkPoint(point);
         down.insert(finger);
     }
-    void touchMove(int, const engine::Vec2& point) override { point_(point); }
+    void touchMove(int, const engine::Vec2& point) override { checkPoint(point); }
     void touchUp(int finger, const engine::Vec2& point) override {
-        point_(point);
+        checkPoint(point);
         down.erase(finger);
     }
     void touchCancel(int finger, const engine::Vec2& point) override { touchUp(finger, point); }
     void key(const std::string& name) override { fuzz::check(name == "back" || name == "menu"); }
-    void frame() override { ++frames; }
+    void frame() override {}
     void background(double seconds) override { fuzz::check(std::isfinite(seconds) && seconds >= 0); }
     bool shot(const std::string& name) override {
         fuzz::check(!name.empty() && name[0] != '.' && name.find('/') == std::string::npos);
@@ -36,10 +36,9 @@ public:
     engine::Rect screen() const override { return engine::Rect(0, 0, 768, 1024); }
 
     std::set<int> down;
-    long frames = 0;
 
 private:
-    static void point_(const engine::Vec2& point) {
+    static void checkPoint(const engine::Vec2& point) {
         fuzz::check(fuzz::finite(point.x) && fuzz::finite(point.y));
     }
 };
