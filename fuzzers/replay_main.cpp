@@ -1,4 +1,6 @@
 // Runs the fuzz target over files and folders of inputs, for compilers without libFuzzer.
+#include <sys/resource.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,15 @@ int main(int argc, char** argv) {
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ++replayed;
+    }
+    // As libFuzzer's -rss_limit_mb, tighter for seeds this small: an input that makes a reader take
+    // a gigabyte is a fault even when it ends cleanly.
+    constexpr long LIMIT_MB = 1024;
+    rusage usage{};
+    if (::getrusage(RUSAGE_SELF, &usage) == 0 && usage.ru_maxrss / 1024 > LIMIT_MB) {
+        std::fprintf(stderr, "replaying took %ld MB of memory, more than %ld MB\n", usage.ru_maxrss / 1024,
+                     LIMIT_MB);
+        return 1;
     }
     std::printf("replayed %d inputs\n", replayed);
     return replayed > 0 ? 0 : 1;  // an empty corpus proves nothing

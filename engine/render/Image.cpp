@@ -24,6 +24,19 @@ constexpr size_t MAX_FILE_BYTES = size_t(512) << 20;
 
 bool validSide(int side) { return side > 0 && side <= Image::MAX_SIDE; }
 
+/// False when a chunk before IEND claims more bytes than the file has left: libpng allocates a
+/// chunk's declared length before reading it, so a few dozen bytes could ask for gigabytes.
+bool pngChunksWithinFile(const uint8_t* data, size_t size) {
+    for (size_t at = 8; size - at >= 8;) {
+        const size_t length =
+            size_t(data[at]) << 24 | size_t(data[at + 1]) << 16 | size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length > size - at - 8 || size - at - 8 - length < 4) return false;  // its data and CRC
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;  // a cut header is libpng's to report
+}
+
 std::string lowerExtension(const std::string& path) {
     size_t slash = path.find_last_of('/');
     size_t dot = path.find_last_of('.');
@@ -239,6 +252,10 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
         png_image png;
         std::memset(&png, 0, sizeof png);
         png.version = PNG_IMAGE_VERSION;
+        if (!pngChunksWithinFile(data, size)) {
+            failure(whyNot, "cannot decode PNG %s: a chunk runs past the end of the file", name.c_str());
+            return nullptr;
+        }
         if (!png_image_begin_read_from_memory(&png, data, size)) {
             failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
             return nullptr;
