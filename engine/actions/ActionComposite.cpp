@@ -2,16 +2,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "engine/core/Node.h"
 
 namespace engine {
 namespace {
-std::vector<RefPtr<FiniteTimeAction>> keepAll(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<RefPtr<FiniteTimeAction>> kept;
+using Child = RefPtr<FiniteTimeAction>;
+
+ChildCount countOf(const std::vector<FiniteTimeAction*>& actions) {
+    return {static_cast<size_t>(
+        std::count_if(actions.begin(), actions.end(), [](FiniteTimeAction* a) { return a; }))};
+}
+
+void keepAll(const std::vector<FiniteTimeAction*>& actions, Child* slots) {
     for (FiniteTimeAction* a : actions)
-        if (a) kept.emplace_back(a);
-    return kept;
+        if (a) new (slots++) Child(a);
+}
+
+void* withChildren(size_t size, ChildCount children, size_t extraPerChild = 0) {
+    return ::operator new(size + children.count * (sizeof(Child) + extraPerChild));
 }
 }  // namespace
 
@@ -22,19 +32,28 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return autoreleased(new Sequence(actions));
+    return autoreleased(new (countOf(actions)) Sequence(actions));
 }
 
+void* Sequence::operator new(size_t size, ChildCount children) { return withChildren(size, children); }
+void Sequence::operator delete(void* block, ChildCount) { ::operator delete(block); }
+void Sequence::operator delete(void* block) { ::operator delete(block); }
+
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(0), m_actions(keepAll(actions)) {
+    : ActionInterval(0), m_count(static_cast<uint32_t>(countOf(actions).count)) {
+    keepAll(actions, children());
     m_composite = true;
+}
+
+Sequence::~Sequence() {
+    for (uint32_t i = m_count; i-- > 0;) children()[i].~Child();
 }
 
 float Sequence::getDuration() const {
     // Summed in the order the children run, as their start times are, so that the sequence's
     // length and its last child's end agree to the last bit.
     float duration = 0;
-    for (const auto& a : m_actions) duration += a->getDuration();
+    for (uint32_t i = 0; i < m_count; ++i) duration += children()[i]->getDuration();
     return duration;
 }
 
@@ -46,7 +65,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_currentStarted && m_current < m_actions.size()) m_actions[m_current]->stop();
+    if (m_currentStarted && m_current < m_count) children()[m_current]->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
@@ -57,8 +76,8 @@ void Sequence::update(float t) {
 
 bool Sequence::advanceChildren(float elapsed) {
     Node* target = m_target;
-    while (m_target && m_current < m_actions.size()) {
-        FiniteTimeAction* child = m_actions[m_current].get();
+    while (m_target && m_current < m_count) {
+        FiniteTimeAction* child = children()[m_current].get();
         if (!m_currentStarted) {
             m_currentStarted = true;
             child->startWithTarget(target);
@@ -81,28 +100,42 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return autoreleased(new Spawn(actions));
+    return autoreleased(new (countOf(actions)) Spawn(actions));
 }
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(keepAll(actions)) {
+// Each child is followed, after all of them, by its flag of having ended.
+void* Spawn::operator new(size_t size, ChildCount children) {
+    return withChildren(size, children, sizeof(bool));
+}
+void Spawn::operator delete(void* block, ChildCount) { ::operator delete(block); }
+void Spawn::operator delete(void* block) { ::operator delete(block); }
+
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
+    : ActionInterval(0), m_count(static_cast<uint32_t>(countOf(actions).count)) {
+    keepAll(actions, children());
+    std::fill(finished(), finished() + m_count, false);
     m_composite = true;
+}
+
+Spawn::~Spawn() {
+    for (uint32_t i = m_count; i-- > 0;) children()[i].~Child();
 }
 
 float Spawn::getDuration() const {
     float duration = 0;
-    for (const auto& a : m_actions) duration = std::max(duration, a->getDuration());
+    for (uint32_t i = 0; i < m_count; ++i) duration = std::max(duration, children()[i]->getDuration());
     return duration;
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_finished.assign(m_actions.size(), false);
-    for (const auto& a : m_actions) a->startWithTarget(target);
+    std::fill(finished(), finished() + m_count, false);
+    for (uint32_t i = 0; i < m_count; ++i) children()[i]->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < m_actions.size(); ++i)
-        if (!m_finished[i]) m_actions[i]->stop();
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (!finished()[i]) children()[i]->stop();
     ActionInterval::stop();
 }
 
@@ -112,14 +145,15 @@ void Spawn::update(float t) {
 
 bool Spawn::advanceChildren(float elapsed) {
     bool allEnded = true;
-    for (size_t i = 0; i < m_actions.size() && m_target; ++i) {
-        if (m_finished[i]) continue;
-        FiniteTimeAction* a = m_actions[i].get();
+    bool* ended = finished();
+    for (uint32_t i = 0; i < m_count && m_target; ++i) {
+        if (ended[i]) continue;
+        FiniteTimeAction* a = children()[i].get();
         if (!a->advance(elapsed)) {
             allEnded = false;
             continue;
         }
-        m_finished[i] = true;
+        ended[i] = true;
         if (m_target) a->stop();
     }
     return allEnded && m_target;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -9,12 +10,18 @@
 
 namespace engine {
 
+/// How many children a composite is made for: they are kept in the composite's own block, right
+/// after it, so that a frame's step finds a composite and its children's pointers side by side.
+struct ChildCount {
+    size_t count;
+};
+
 /// Runs its actions one after another. Each child is started when its turn comes and runs until
 /// it says it has ended, so a child may choose its length then; time left over when a child ends
 /// carries into the next one: instants at the start run in the first step, a call-back after an
 /// action runs in the step in which that action ends. Its length is the sum of its children's,
 /// those not yet started counted at the length they have now.
-class Sequence : public ActionInterval {
+class Sequence final : public ActionInterval {
 public:
     /// Null entries are skipped.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -30,17 +37,26 @@ protected:
     bool advanceChildren(float elapsed) override;
 
 private:
-    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    static void* operator new(size_t size, ChildCount children);
+    static void operator delete(void* block, ChildCount);  // the constructor failed
+    static void operator delete(void* block);
 
-    std::vector<RefPtr<FiniteTimeAction>> m_actions;
-    size_t m_current = 0;
-    bool m_currentStarted = false;
+    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    ~Sequence() override;
+    RefPtr<FiniteTimeAction>* children() { return reinterpret_cast<RefPtr<FiniteTimeAction>*>(this + 1); }
+    const RefPtr<FiniteTimeAction>* children() const {
+        return reinterpret_cast<const RefPtr<FiniteTimeAction>*>(this + 1);
+    }
+
+    uint32_t m_count = 0;
+    uint32_t m_current = 0;
     float m_currentStart = 0;
+    bool m_currentStarted = false;
 };
 
 /// Runs its actions at the same time and ends when the last of them has ended; its length is
 /// the longest of theirs.
-class Spawn : public ActionInterval {
+class Spawn final : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -55,9 +71,19 @@ protected:
     bool advanceChildren(float elapsed) override;
 
 private:
+    static void* operator new(size_t size, ChildCount children);
+    static void operator delete(void* block, ChildCount);  // the constructor failed
+    static void operator delete(void* block);
+
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<RefPtr<FiniteTimeAction>> m_actions;
-    std::vector<bool> m_finished;
+    ~Spawn() override;
+    RefPtr<FiniteTimeAction>* children() { return reinterpret_cast<RefPtr<FiniteTimeAction>*>(this + 1); }
+    const RefPtr<FiniteTimeAction>* children() const {
+        return reinterpret_cast<const RefPtr<FiniteTimeAction>*>(this + 1);
+    }
+    bool* finished() { return reinterpret_cast<bool*>(children() + m_count); }  // after the children
+
+    uint32_t m_count = 0;
 };
 
 /// Restarts its action whenever it ends, carrying the excess time over; it never ends by itself.

@@ -31,6 +31,9 @@ protected:
     Node* m_originalTarget = nullptr;
     int m_tag = INVALID_TAG;
     bool m_done = false;
+    // The derived kinds' flags, kept here beside the others so that no padding splits them.
+    bool m_composite = false;  // a finite action whose children decide its end
+    bool m_firstTick = true;   // an interval action not yet stepped since it started
 };
 
 /// An action with a length in seconds (0 for instant ones).
@@ -58,7 +61,6 @@ protected:
     virtual bool advanceChildren(float elapsed);
 
     float m_duration = 0;
-    bool m_composite = false;
 };
 
 /// An action spread over its duration. Its first step after starting does not advance time,
@@ -72,7 +74,6 @@ public:
 protected:
     explicit ActionInterval(float duration);
     float m_elapsed = 0;
-    bool m_firstTick = true;
 };
 
 /// An action that completes in its first step.

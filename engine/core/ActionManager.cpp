@@ -22,6 +22,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Element* element = find(target);
     if (!element) {
         element = new Element{target, {}, 0, m_elements.size(), paused, false};
+        // Most targets run a few actions: their list is made with the element, next to it.
+        element->actions.reserve(4);
         m_elements.push_back(element);
         m_byTarget.emplace(target, element);
     }
@@ -34,6 +36,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAt(Element* element, size_t index) {
     if (!element->actions[index]) return;
     RefPtr<Action> action = std::move(element->actions[index]);
+    if (!element->hasHoles && m_updating) m_holedWhileStepping.push_back(element);
     element->hasHoles = true;
     --element->live;
     action->stop();
@@ -155,6 +158,7 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     m_stepping = true;
+    m_updating = true;
     // Targets added during the step are appended and first stepped next frame; elements with no
     // live actions stay in place (and keep their target) until the step ends.
     size_t count = m_elements.size();
@@ -172,8 +176,9 @@ void ActionManager::update(float dt) {
         }
     }
     m_stepping = false;
-    for (Element* element : m_elements)
-        if (element) compact(element);
+    m_updating = false;
+    for (Element* element : m_holedWhileStepping) compact(element);
+    m_holedWhileStepping.clear();
     releaseStopped();
     purgeElements();
 }

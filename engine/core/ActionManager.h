@@ -52,9 +52,11 @@ private:
 
     std::vector<Element*> m_elements;                    // null where a target was let go of outside the step
     std::vector<RefPtr<Action>> m_stoppedWhileStepping;  // released when the step ends
+    std::vector<Element*> m_holedWhileStepping;          // compacted when the step ends
     std::unordered_map<Node*, Element*> m_byTarget;
     size_t m_freedSlots = 0;  // null entries in m_elements
-    bool m_stepping = false;
+    bool m_stepping = false;  // also while a target's actions stop one by one
+    bool m_updating = false;  // inside update()
     bool m_elementsDirty = false;
 };
 
