@@ -63,7 +63,8 @@ void SessionTimer::onSessionStartTimer(float) {
     if (store.getBoolForKey("isFirstRunAfterInstall", true)) {
         // No advertisement on the very first start after installation.
         store.setBoolForKey("isFirstRunAfterInstall", false);
-        store.flush();
+        // Written off this thread: its syncs would hold up a frame.
+        store.flushAsync();
     } else {
         Common::showChartBoost(true, false);
     }

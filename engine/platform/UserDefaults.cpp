@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "engine/base/Log.h"
@@ -161,7 +163,23 @@ bool replaceFileSynced(const std::string& path, const std::string& data) {
     return true;
 }
 
+// Writes a new store, after the last good one as its previous copy (empty: none). The last good
+// store stays beside the new one, complete and synced before the new one takes its place, for when
+// the store is found damaged; without it the new store is still written.
+bool writeStore(const std::string& path, const std::string& previousPath, const std::string& data,
+                const std::string& previous) {
+    FileUtils::createDirectory(FileUtils::folderOf(path));
+    if (!previous.empty() && previous != data) replaceFileSynced(previousPath, previous);
+    return replaceFileSynced(path, data);
+}
+
 }  // namespace
+
+struct UserDefaults::Write {
+    std::string data;
+    bool ok = false;  // set by the thread before it ends
+    std::thread thread;
+};
 
 std::unique_ptr<UserDefaults> UserDefaults::s_instance;
 
@@ -182,6 +200,8 @@ UserDefaults::UserDefaults(std::string path) : m_path(std::move(path)) {
     }
     load();
 }
+
+UserDefaults::~UserDefaults() { finishFlush(); }
 
 bool UserDefaults::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = m_values.find(key);
@@ -269,16 +289,44 @@ std::string UserDefaults::serialize() const {
 }
 
 bool UserDefaults::flush() {
+    finishFlush();  // a failed write left its changes marked, for this one
     if (!m_dirty) return true;
-    FileUtils::createDirectory(FileUtils::folderOf(m_path));
     std::string data = serialize();
-    // The last good store stays beside the new one, complete and synced before the new one takes
-    // its place, for when the store is found damaged. Without it the new store is still written.
-    if (!m_stored.empty() && m_stored != data) replaceFileSynced(getPreviousPath(), m_stored);
-    if (!replaceFileSynced(m_path, data)) return false;
+    if (!writeStore(m_path, getPreviousPath(), data, m_stored)) return false;
     m_stored = std::move(data);
     m_dirty = false;
     return true;
+}
+
+void UserDefaults::flushAsync() {
+    finishFlush();
+    if (!m_dirty) return;
+    // The text is made here, so the thread reads nothing that this one may change meanwhile.
+    m_write = std::make_unique<Write>();
+    m_write->data = serialize();
+    m_dirty = false;
+    Write* write = m_write.get();
+    auto run = [write, path = m_path, previousPath = getPreviousPath(), previous = m_stored] {
+        write->ok = writeStore(path, previousPath, write->data, previous);
+    };
+    try {
+        write->thread = std::thread(run);
+    } catch (const std::system_error&) {
+        run();  // no thread to write on: written here, as flush would
+    }
+}
+
+bool UserDefaults::finishFlush() {
+    if (!m_write) return true;
+    if (m_write->thread.joinable()) m_write->thread.join();
+    bool ok = m_write->ok;
+    if (ok) {
+        m_stored = std::move(m_write->data);
+    } else {
+        m_dirty = true;
+    }
+    m_write.reset();
+    return ok;
 }
 
 }  // namespace engine

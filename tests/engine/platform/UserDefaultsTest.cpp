@@ -413,6 +413,48 @@ TEST_F(UserDefaultsTest, FailedFlushLeavesTheStoreAsItWas) {
     EXPECT_EQ(UserDefaults(storePath()).getIntegerForKey("isBGMusicMute", 9), 0);
 }
 
+TEST_F(UserDefaultsTest, BackgroundFlushWritesWhatWasSetBeforeIt) {
+    writeSampleStore();
+    const std::string before = readFile(storePath());
+    {
+        UserDefaults store(storePath());
+        store.setStringForKey("name", "Frosty");
+        store.flushAsync();
+        store.setIntegerForKey("isBGMusicMute", 0);  // after the text was made: for the next flush
+        EXPECT_TRUE(store.finishFlush());
+        EXPECT_EQ(readFile(store.getPreviousPath()), before);
+        UserDefaults written(storePath());
+        EXPECT_EQ(written.getStringForKey("name"), "Frosty");
+        EXPECT_EQ(written.getIntegerForKey("isBGMusicMute", 9), 1);
+
+        store.flushAsync();  // still going, or not yet taken in, when the store ends
+    }
+    EXPECT_EQ(UserDefaults(storePath()).getIntegerForKey("isBGMusicMute", 9), 0);
+    EXPECT_FALSE(std::filesystem::exists(storePath() + ".tmp"));
+}
+
+TEST_F(UserDefaultsTest, FailedBackgroundFlushIsLoggedAndLeavesItsChangesForTheNextFlush) {
+    writeSampleStore();
+    const std::string before = readFile(storePath());
+    UserDefaults store(storePath());
+    store.setIntegerForKey("isBGMusicMute", 0);
+    std::filesystem::create_directories(storePath() + ".tmp/blocker");
+    {
+        LogCapture sink;
+        store.flushAsync();
+        EXPECT_FALSE(store.finishFlush());
+        ASSERT_EQ(sink.size(), 1u);
+        EXPECT_EQ(sink[0].priority, LogPriority::Error);
+        EXPECT_EQ(sink[0].tag, "UserDefaults");
+    }
+    EXPECT_EQ(readFile(storePath()), before);
+    EXPECT_TRUE(store.finishFlush());  // nothing left in flight
+
+    std::filesystem::remove_all(storePath() + ".tmp");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(UserDefaults(storePath()).getIntegerForKey("isBGMusicMute", 9), 0);
+}
+
 TEST_F(UserDefaultsTest, HalfWrittenTemporaryFromACrashIsIgnored) {
     writeSampleStore();
     writeFile(storePath() + ".tmp", "frostbud user defaults 1\nisBGMusicMute=0\n");  // cut short
