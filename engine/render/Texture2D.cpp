@@ -46,6 +46,25 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+bool Texture2D::beginImage(Image* image) {
+    if (!image || !image->isPremultiplied()) return false;
+    if (!upload(nullptr, image->getWidth(), image->getHeight())) return false;
+    m_premultiplied = true;
+    m_opaque = image->isOpaque();
+    return true;
+}
+
+bool Texture2D::uploadRows(const Image* image, int first, int count) {
+    if (!image || !m_name || image->getWidth() != m_width || image->getHeight() != m_height || first < 0 ||
+        count <= 0 || first + count > m_height)
+        return false;
+    stateCache().bindTexture2D(m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const uint8_t* rows = image->getData() + size_t(first) * size_t(m_width) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, m_width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    return true;
+}
+
 bool Texture2D::initWithData(const uint8_t* pixels, int width, int height, bool premultiplied) {
     if (!upload(pixels, width, height)) return false;
     m_premultiplied = premultiplied;

@@ -32,6 +32,11 @@ public:
     bool initWithData(const uint8_t* pixels, int width, int height, bool premultiplied);
     /// Replaces the pixels of the same GL texture with an image of exactly the texture's size.
     bool updateWithImage(Image* image);
+    /// An image's texture made over several calls, so that a big picture's upload can be spread
+    /// over frames: `beginImage` makes the texture, its texels undefined, and each `uploadRows`
+    /// sends `count` rows from `first` of the same image, which is premultiplied already.
+    bool beginImage(Image* image);
+    bool uploadRows(const Image* image, int first, int count);
 
     unsigned getName() const { return m_name; }
     int getPixelsWide() const { return m_width; }

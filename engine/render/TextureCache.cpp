@@ -62,6 +62,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     std::string key = fullPathForFile(path);
     if (Texture2D* texture = find(key)) return texture;
+    if (Texture2D* texture = finishPartialUpload(key)) return texture;
     RefPtr<Image> image = takePreloaded(key);
     if (!image) image = Image::load(key);
     return image ? keepFileTexture(key, image.get()) : nullptr;
@@ -80,10 +81,16 @@ Texture2D* TextureCache::keepFileTexture(const std::string& key, Image* image) {
 size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     std::vector<std::string> keys;
     std::unordered_set<std::string> wanted;
+    size_t made = 0;
     for (const std::string& path : paths) {
         if (path.empty()) continue;
         std::string key = fullPathForFile(path);
-        if (!find(key) && wanted.insert(key).second) keys.push_back(std::move(key));
+        if (find(key)) continue;
+        if (finishPartialUpload(key)) {
+            ++made;
+        } else if (wanted.insert(key).second) {
+            keys.push_back(std::move(key));
+        }
     }
     // Decoding is most of a load and needs no GL: one file at a time to each thread.
     std::vector<RefPtr<Image>> images(keys.size());
@@ -96,7 +103,6 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
         images[i] = std::move(image);
     });
 
-    size_t made = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (images[i] && keepFileTexture(keys[i], images[i].get())) ++made;
     }
@@ -191,6 +197,8 @@ namespace {
 // and the rasterizer's on a machine with few cores.
 constexpr size_t PRELOAD_THREADS = 2;
 constexpr int PRELOAD_NICENESS = 10;
+// Pixels uploaded a frame: on a software renderer about a sixth of a millisecond.
+constexpr size_t PRELOAD_UPLOAD_BYTES = 256 * 1024;
 }  // namespace
 
 void TextureCache::preloadImages(const std::vector<std::string>& paths) {
@@ -259,18 +267,48 @@ RefPtr<Image> TextureCache::takePreloaded(const std::string& key) {
     return nullptr;
 }
 
-void TextureCache::uploadOnePreload() {
-    for (;;) {
-        std::pair<std::string, RefPtr<Image>> next;
-        {
-            std::lock_guard<std::mutex> lock(m_loaderMutex);
-            if (m_preloaded.empty()) return;
-            next = std::move(m_preloaded.front());
-            m_preloaded.pop_front();
+void TextureCache::uploadPreloads() {
+    size_t budget = PRELOAD_UPLOAD_BYTES;
+    while (budget > 0) {
+        if (!m_partial) {
+            std::pair<std::string, RefPtr<Image>> next;
+            {
+                std::lock_guard<std::mutex> lock(m_loaderMutex);
+                if (m_preloaded.empty()) return;
+                next = std::move(m_preloaded.front());
+                m_preloaded.pop_front();
+            }
+            // Failures and files loaded meanwhile cost no upload: go on to the next one.
+            if (!next.second || find(next.first)) continue;
+            auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+            if (!texture->beginImage(next.second.get())) continue;  // GL said why
+            // Until it is whole: a context lost meanwhile gets the whole picture on reload.
+            texture->setSourceImage(next.second.get());
+            m_partial.reset(
+                new PartialUpload{std::move(next.first), std::move(next.second), std::move(texture)});
         }
-        // Failures and files loaded meanwhile cost no upload: go on to the next one.
-        if (next.second && !find(next.first) && keepFileTexture(next.first, next.second.get())) return;
+        PartialUpload& part = *m_partial;
+        const size_t rowBytes = size_t(part.image->getWidth()) * 4;
+        const int left = part.image->getHeight() - part.rows;
+        const int rows = std::max(1, std::min(left, static_cast<int>(budget / rowBytes)));
+        part.texture->uploadRows(part.image.get(), part.rows, rows);
+        part.rows += rows;
+        budget -= std::min(budget, size_t(rows) * rowBytes);
+        if (part.rows == part.image->getHeight()) finishPartialUpload(part.key);
     }
+}
+
+Texture2D* TextureCache::finishPartialUpload(const std::string& key) {
+    if (!m_partial || m_partial->key != key) return nullptr;
+    std::unique_ptr<PartialUpload> part = std::move(m_partial);
+    if (Texture2D* loaded = find(key)) return loaded;  // by another way meanwhile
+    const int height = part->image->getHeight();
+    if (part->rows < height) part->texture->uploadRows(part->image.get(), part->rows, height - part->rows);
+    part->texture->setSourceImage(nullptr);
+    part->texture->setSourceFile(key);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_textures[key] = part->texture;
+    return part->texture.get();
 }
 
 size_t TextureCache::getPreloadCount() const {
@@ -278,10 +316,11 @@ size_t TextureCache::getPreloadCount() const {
     size_t ready = 0;
     for (const auto& entry : m_preloaded)
         if (entry.second) ++ready;
-    return m_toPreload.size() + m_preloading.size() + ready;
+    return m_toPreload.size() + m_preloading.size() + ready + (m_partial ? 1 : 0);
 }
 
 void TextureCache::dropPreloads() {
+    m_partial.reset();
     std::deque<std::pair<std::string, RefPtr<Image>>> dropped;  // freed outside the lock
     std::lock_guard<std::mutex> lock(m_loaderMutex);
     m_toPreload.clear();
@@ -290,7 +329,7 @@ void TextureCache::dropPreloads() {
 
 void TextureCache::dispatchCompletions() {
     if (m_dispatching) return;
-    uploadOnePreload();
+    uploadPreloads();
     std::deque<std::unique_ptr<Request>> done;
     {
         std::lock_guard<std::mutex> lock(m_loaderMutex);
@@ -373,6 +412,10 @@ void TextureCache::reloadAllTextures() {
         for (auto& entry : m_textures) textures.push_back(entry.second);
     }
     for (auto& texture : textures) texture->reload();
+    if (m_partial && m_partial->texture->reload()) {
+        m_partial->rows = m_partial->image->getHeight();  // made whole from its image
+        finishPartialUpload(m_partial->key);
+    }
 }
 
 size_t TextureCache::getTextureCount() const {

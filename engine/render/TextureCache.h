@@ -62,8 +62,9 @@ public:
 
     /// Decodes files a scene will need on the preloading threads (below the GL thread's priority), so
     /// that the moment it needs one costs no decoding. Their textures are made in `dispatchCompletions`,
-    /// one a call so that no frame pays for many uploads; until then `addImage` and `addImages` take a
-    /// decoded picture as it is. Files cached or already asked for are skipped; a file that cannot be
+    /// a few hundred kilobytes of pixels a call (a big picture over several) so that no frame pays for
+    /// much uploading; until then `addImage` and `addImages` take a decoded picture as it is, finishing
+    /// one part uploaded. Files cached or already asked for are skipped; a file that cannot be
     /// loaded is left to a later `addImage` to report. Preloaded textures nobody uses yet are unused.
     void preloadImages(const std::vector<std::string>& paths);
     /// Preloaded files not made into textures yet (still decoding or waiting for their upload).
@@ -98,7 +99,9 @@ private:
     /// The decoded picture of a preloaded file, taken out of the preloads; null when there is none
     /// yet (one still queued is dropped from the queue: the caller decodes it now).
     RefPtr<Image> takePreloaded(const std::string& key);
-    void uploadOnePreload();
+    void uploadPreloads();
+    /// The texture of `key` if it is the preload part uploaded: finished now and kept.
+    Texture2D* finishPartialUpload(const std::string& key);
     void dropPreloads();
 
     mutable std::mutex m_mutex;  // guards m_textures
@@ -122,6 +125,14 @@ private:
     std::vector<std::string> m_preloading;
     std::deque<std::pair<std::string, RefPtr<Image>>> m_preloaded;
     std::vector<std::thread> m_preloaders;
+    // GL thread only: the preloaded picture being uploaded over several frames.
+    struct PartialUpload {
+        std::string key;
+        RefPtr<Image> image;
+        RefPtr<Texture2D> texture;
+        int rows = 0;  // uploaded so far
+    };
+    std::unique_ptr<PartialUpload> m_partial;
 };
 
 }  // namespace engine

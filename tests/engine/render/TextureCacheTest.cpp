@@ -25,6 +25,19 @@ std::string writePicture(const TempFolder& dir, const std::string& name, int w, 
     return dir / name;
 }
 
+// A texel of a texture, read through a framebuffer: row 0 is the picture's row 0.
+std::vector<uint8_t> texelOf(const Texture2D* texture, int x, int y) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    std::vector<uint8_t> rgba(4);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return rgba;
+}
+
 /// Records its completions and its own destruction.
 struct Receiver : Ref {
     Receiver(std::vector<std::pair<int, Texture2D*>>* log, int id, bool* destroyed = nullptr)
@@ -224,9 +237,9 @@ TEST_F(TextureCacheTest, ManyFilesLoadTogetherAndFailuresAreLeftToAddImage) {
     EXPECT_EQ(log.size(), 1u);
 }
 
-// Preloading decodes ahead and makes one texture a frame; a file needed before its texture is made
-// takes the decoded picture (the file itself may be gone by then), and an unused preload can be dropped.
-TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesOneAFrame) {
+// Preloading decodes ahead and makes the textures in the frames after; a file needed before its texture is
+// made takes the decoded picture (the file itself may be gone by then), and an unused preload can be dropped.
+TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesInLaterFrames) {
     std::vector<std::string> files;
     for (int i = 0; i < 4; ++i)
         files.push_back(writePicture(dir, "q" + std::to_string(i) + ".png", 2 + i, 2));
@@ -264,4 +277,36 @@ TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesOneAFrame) {
     EXPECT_EQ(cache.getPreloadCount(), 0u);
     cache.dispatchCompletions();
     EXPECT_EQ(cache.textureForKey(files[3]), nullptr);
+}
+
+// A picture bigger than a frame's share of uploading becomes a texture over several frames, whole
+// once made; one needed before that is finished at once.
+TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
+    const std::string first = writePicture(dir, "big1.png", 400, 300);  // 480 KB: two frames' share
+    const std::string second = writePicture(dir, "big2.png", 400, 300);
+    auto expected = [](int x, int y) {
+        return std::vector<uint8_t>{uint8_t(x * 10), uint8_t(y * 10), 100, 255};
+    };
+    cache.preloadImages({first, second});
+    cache.waitForLoader();
+
+    cache.dispatchCompletions();
+    EXPECT_EQ(cache.textureForKey(first), nullptr);
+    EXPECT_EQ(cache.getPreloadCount(), 2u);
+    cache.dispatchCompletions();
+    Texture2D* made = cache.textureForKey(first);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->isOpaque());
+    EXPECT_EQ(made->getSourceFile(), first);
+    for (int y : {0, 150, 299}) EXPECT_EQ(texelOf(made, 7, y), expected(7, y)) << y;
+
+    // The second one is under way: needed now, it is finished rather than decoded again.
+    EXPECT_EQ(cache.textureForKey(second), nullptr);
+    ASSERT_EQ(std::remove(second.c_str()), 0);
+    Texture2D* needed = cache.addImage(second);
+    ASSERT_TRUE(needed);
+    EXPECT_EQ(cache.getPreloadCount(), 0u);
+    for (int y : {0, 299}) EXPECT_EQ(texelOf(needed, 3, y), expected(3, y)) << y;
+    cache.dispatchCompletions();
+    EXPECT_EQ(cache.textureForKey(second), needed);
 }
