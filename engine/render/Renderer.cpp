@@ -453,11 +453,15 @@ void Renderer::warmUp() {
     GLProgramCache::getInstance().loadDefaultPrograms();
     if (!ensureBuffers()) return;
     const unsigned drawCalls = m_drawCalls;
-    const uint8_t white[3 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-    RefPtr<Texture2D> textures[2] = {RefPtr<Texture2D>::adopt(new Texture2D()),
-                                     RefPtr<Texture2D>::adopt(new Texture2D())};
-    textures[0]->initWithData(white, 1, 1, true);
-    textures[1]->initWithData(white, 3, 1, true);
+    // Each way a side can be a power of two or not: a software rasteriser builds its shaders anew for
+    // each, in the first frame that draws such a picture.
+    const std::vector<uint8_t> white(3 * 3 * 4, 255);
+    const int sides[4][2] = {{1, 1}, {3, 1}, {1, 3}, {3, 3}};
+    RefPtr<Texture2D> textures[4];
+    for (int i = 0; i < 4; ++i) {
+        textures[i] = RefPtr<Texture2D>::adopt(new Texture2D());
+        textures[i]->initWithData(white.data(), sides[i][0], sides[i][1], true);
+    }
     // Every corner at the origin: no pixel is touched. Translucent, so that each blend mode is used as
     // given (opaque quads go without blending, and that mode is among the three).
     Quad nothing;
