@@ -38,7 +38,11 @@ private:
 
 SessionTimer::SessionTimer() = default;
 
-SessionTimer::~SessionTimer() { cancel(); }
+SessionTimer::~SessionTimer() {
+    cancel();
+    // The application ends with its settings on disk, before the statics it logs through are gone.
+    if (m_flushing) UserDefaults::getInstance().finishFlush();
+}
 
 void SessionTimer::sessionStart() { scheduleOnce(this, scheduleFn(&SessionTimer::onSessionStartTimer)); }
 
@@ -65,6 +69,7 @@ void SessionTimer::onSessionStartTimer(float) {
         store.setBoolForKey("isFirstRunAfterInstall", false);
         // Written off this thread: its syncs would hold up a frame.
         store.flushAsync();
+        m_flushing = true;
     } else {
         Common::showChartBoost(true, false);
     }

@@ -10,7 +10,7 @@
 class SessionTimer : public engine::Ref {
 public:
     SessionTimer();
-    ~SessionTimer() override;
+    ~SessionTimer() override;  // finishes the settings write it started
 
     void sessionStart();
     void sessionResume();
@@ -30,4 +30,5 @@ private:
     void runResume(ResumeRequest* request, float dt);
 
     std::vector<engine::RefPtr<ResumeRequest>> m_resumes;
+    bool m_flushing = false;  // a settings write was started and may still be going on
 };
