@@ -197,8 +197,9 @@ namespace {
 // and the rasterizer's on a machine with few cores.
 constexpr size_t PRELOAD_THREADS = 2;
 constexpr int PRELOAD_NICENESS = 10;
-// Pixels uploaded a frame: on a software renderer about a sixth of a millisecond.
-constexpr size_t PRELOAD_UPLOAD_BYTES = 256 * 1024;
+// Pixels uploaded a frame: on a software renderer under a tenth of a millisecond, a third of a
+// frame's usual work on the GL thread.
+constexpr size_t PRELOAD_UPLOAD_BYTES = 128 * 1024;
 }  // namespace
 
 void TextureCache::preloadImages(const std::vector<std::string>& paths) {

@@ -282,7 +282,7 @@ TEST_F(TextureCacheTest, PreloadsDecodeAheadAndBecomeTexturesInLaterFrames) {
 // A picture bigger than a frame's share of uploading becomes a texture over several frames, whole
 // once made; one needed before that is finished at once.
 TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
-    const std::string first = writePicture(dir, "big1.png", 400, 300);  // 480 KB: two frames' share
+    const std::string first = writePicture(dir, "big1.png", 400, 300);  // 480 KB: a few frames' share
     const std::string second = writePicture(dir, "big2.png", 400, 300);
     auto expected = [](int x, int y) {
         return std::vector<uint8_t>{uint8_t(x * 10), uint8_t(y * 10), 100, 255};
@@ -290,10 +290,12 @@ TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
     cache.preloadImages({first, second});
     cache.waitForLoader();
 
-    cache.dispatchCompletions();
-    EXPECT_EQ(cache.textureForKey(first), nullptr);
-    EXPECT_EQ(cache.getPreloadCount(), 2u);
-    cache.dispatchCompletions();
+    int frames = 0;
+    while (!cache.textureForKey(first) && frames < 100) {
+        cache.dispatchCompletions();
+        ++frames;
+    }
+    EXPECT_GT(frames, 1);
     Texture2D* made = cache.textureForKey(first);
     ASSERT_TRUE(made);
     EXPECT_TRUE(made->isOpaque());
@@ -301,7 +303,9 @@ TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
     for (int y : {0, 150, 299}) EXPECT_EQ(texelOf(made, 7, y), expected(7, y)) << y;
 
     // The second one is under way: needed now, it is finished rather than decoded again.
+    cache.dispatchCompletions();
     EXPECT_EQ(cache.textureForKey(second), nullptr);
+    EXPECT_EQ(cache.getPreloadCount(), 1u);
     ASSERT_EQ(std::remove(second.c_str()), 0);
     Texture2D* needed = cache.addImage(second);
     ASSERT_TRUE(needed);
