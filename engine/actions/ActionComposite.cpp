@@ -103,7 +103,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     return autoreleased(new (countOf(actions)) Spawn(actions));
 }
 
-// Each child is followed, after all of them, by its flag of having ended.
+// After the children come their flags of having ended, one each.
 void* Spawn::operator new(size_t size, ChildCount children) {
     return withChildren(size, children, sizeof(bool));
 }

@@ -287,7 +287,7 @@ TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
     auto expected = [](int x, int y) {
         return std::vector<uint8_t>{uint8_t(x * 10), uint8_t(y * 10), 100, 255};
     };
-    cache.preloadImages({first, second});
+    cache.preloadImages({first});
     cache.waitForLoader();
 
     int frames = 0;
@@ -303,6 +303,8 @@ TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
     for (int y : {0, 150, 299}) EXPECT_EQ(texelOf(made, 7, y), expected(7, y)) << y;
 
     // The second one is under way: needed now, it is finished rather than decoded again.
+    cache.preloadImages({second});
+    cache.waitForLoader();
     cache.dispatchCompletions();
     EXPECT_EQ(cache.textureForKey(second), nullptr);
     EXPECT_EQ(cache.getPreloadCount(), 1u);
