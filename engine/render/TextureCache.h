@@ -62,7 +62,7 @@ public:
 
     /// Decodes files a scene will need on the preloading threads (below the GL thread's priority), so
     /// that the moment it needs one costs no decoding. Their textures are made in `dispatchCompletions`,
-    /// a few hundred kilobytes of pixels a call (a big picture over several) so that no frame pays for
+    /// about a hundred kilobytes of pixels a call (a big picture over several) so that no frame pays for
     /// much uploading; until then `addImage` and `addImages` take a decoded picture as it is, finishing
     /// one part uploaded. Files cached or already asked for are skipped; a file that cannot be
     /// loaded is left to a later `addImage` to report. Preloaded textures nobody uses yet are unused.
