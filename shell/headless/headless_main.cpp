@@ -2,12 +2,14 @@
 // frame at exactly 1/60 s on a manual clock, so a touch script replays identically every time.
 //
 //   frostbud-headless [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo]
-//                     [--resources DIR] [--scene snowbase-test | shaders | widgets | P001 [--model N]]
+//                     [--resources DIR]
+//                     [--scene snowbase-test | shaders | widgets | skeleton | P001 [--model N]]
 //                     [--shell-answer CODE=TEXT]...
 //
 // --scene snowbase-test starts the game and then shows a plain scene on the game's scene base (its
 // pop-up menu, photo preview and share buttons over the layout "test/snowbase-test.plist").
-// --scene widgets starts the game and then the widget gallery (scenes/WidgetGallery.h).
+// --scene widgets starts the game and then the widget gallery (scenes/WidgetGallery.h), --scene
+// skeleton the skeleton viewer (scenes/SkeletonViewer.h).
 // --scene P001 starts the game and then the building scene with snowman model N (1 to 4, default 1).
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
@@ -45,6 +47,7 @@
 #include "engine/render/Renderer.h"
 #include "scenes/P001.h"
 #include "scenes/ShaderGallery.h"
+#include "scenes/SkeletonViewer.h"
 #include "scenes/SnowBase.h"
 #include "scenes/WidgetGallery.h"
 #include "shell/common/DemoScene.h"
@@ -98,7 +101,7 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
     options.number("--frames", o.frames, 1, 1000000, "frames to run without a script (180)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"snowbase-test", "P001", "shaders", "widgets"},
+    options.choice("--scene", o.scene, {"snowbase-test", "P001", "shaders", "widgets", "skeleton"},
                    "scene to start on after the start-up");
     options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
     options.repeated(
@@ -218,10 +221,11 @@ int main(int argc, char** argv) {
         LibraryEntry::rendererInit(o.width, o.height);
         if (!o.scene.empty()) {
             g_modelNo = o.model;
-            Scene* scene = o.scene == "P001"      ? P001::scene()
-                           : o.scene == "shaders" ? ShaderGallery::scene()
-                           : o.scene == "widgets" ? WidgetGallery::scene()
-                                                  : SnowBaseTestScene::scene();
+            Scene* scene = o.scene == "P001"       ? P001::scene()
+                           : o.scene == "shaders"  ? ShaderGallery::scene()
+                           : o.scene == "widgets"  ? WidgetGallery::scene()
+                           : o.scene == "skeleton" ? SkeletonViewer::scene()
+                                                   : SnowBaseTestScene::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 return 1;

@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     addItemDecorations(all);
     addDecorationBar(all);
     addWidgetPictures(all);
+    addBirdSkeleton(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
