@@ -1,6 +1,7 @@
 #include "scenes/SkeletonViewer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -59,15 +60,18 @@ bool SkeletonViewer::init() {
 
     // The bird stands on the branch: its feet are 36 points below its root.
     const Vec2 perch = origin + Vec2(visible.width / 2, visible.height * 0.42f);
-    branch->setPosition(perch + Vec2(-20, -36 * BIRD_SCALE - 18));
+    // The branch grows in from the left edge, as from a tree off the screen.
+    branch->setAnchorPoint(Vec2(0, 0.5f));
+    branch->setPosition(Vec2(origin.x - 24, perch.y - 36 * BIRD_SCALE - 10));
     addChild(branch);
     m_bird->setSkin("bird");
     m_bird->setSlotsToSetupPose();
     m_bird->setScale(BIRD_SCALE);
     m_bird->setPosition(perch);
-    for (const Shown& a : SHOWN)
-        for (const Shown& b : SHOWN)
-            if (&a != &b) m_bird->setMix(a.animation, b.animation, MIX);
+    // A soft change between the calm ones; the snowball strikes at once.
+    for (const Shown& from : SHOWN)
+        for (const char* to : {"bird1", "bird2"})
+            if (from.animation != std::string(to)) m_bird->setMix(from.animation, to, MIX);
     addChild(m_bird);
 
     m_label = LabelTTF::create("", "Arial", 40);

@@ -94,14 +94,18 @@ void headPart(cairo_t* cr) {
     cairo_fill(cr);
     cairo_restore(cr);
     strokeInk(cr, head, 2.2);
-    // The little crest tuft on top.
-    strokeInk(
+    // A little crest tuft on top.
+    Look tuft{FEATHER};
+    tuft.outline = 2.0;
+    paintShape(
         cr,
         [](cairo_t* c) {
-            cairo_move_to(c, 16, -39);
-            cairo_curve_to(c, 14, -44, 19, -46, 20, -42);
+            cairo_move_to(c, 13, -37);
+            cairo_curve_to(c, 12, -43, 16, -46, 21, -45);
+            cairo_curve_to(c, 18, -43, 18, -41, 21, -39.5);
+            cairo_close_path(c);
         },
-        1.8);
+        tuft);
 }
 
 void eyeOpen(cairo_t* cr) {
@@ -144,16 +148,15 @@ void eyeDizzy(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-/// A wing lying along the body from the shoulder back to the tip, with two feather notches.
+/// A wing lying along the body from the shoulder back to the tip, the long feathers drawn in.
 void wing(cairo_t* cr, double sx, double sy, double tx, double ty, double thickness, Rgb color) {
     const double dx = tx - sx, dy = ty - sy, len = std::hypot(dx, dy);
-    const double ux = dx / len, uy = dy / len, nx = -uy, ny = ux;
-    auto at = [&](double t, double n) { return std::make_pair(sx + dx * t + nx * n, sy + dy * t + ny * n); };
-    const Points outline = {at(0, -thickness * 0.45),   at(0.35, -thickness * 0.55),
-                            at(0.75, -thickness * 0.3), at(1, 0),
-                            at(0.8, thickness * 0.25),  at(0.62, thickness * 0.12),
-                            at(0.5, thickness * 0.4),   at(0.3, thickness * 0.55),
-                            at(0.02, thickness * 0.45)};
+    const double nx = -dy / len, ny = dx / len;
+    auto at = [&](double t, double n) {
+        return std::make_pair(sx + dx * t + nx * n * thickness, sy + dy * t + ny * n * thickness);
+    };
+    const Points outline = {at(0, -0.5),  at(0.35, -0.55), at(0.75, -0.3), at(1, 0),
+                            at(0.7, 0.3), at(0.35, 0.5),   at(0.05, 0.45)};
     auto shape = [&](cairo_t* c) { smoothClosedPath(c, outline); };
     Look look{color};
     look.outline = 2.2;
@@ -163,26 +166,17 @@ void wing(cairo_t* cr, double sx, double sy, double tx, double ty, double thickn
     cairo_new_path(cr);
     shape(cr);
     cairo_clip(cr);
-    setColor(cr, darker(color, 0.35), 0.8);
+    setColor(cr, darker(color, 0.35), 0.75);
     cairo_set_line_width(cr, 1.3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (double t : {0.5, 0.68}) {
-        auto [x1, y1] = at(t, thickness * 0.5);
-        auto [x2, y2] = at(t + 0.12, -thickness * 0.05);
+    for (double n : {-0.2, 0.02, 0.24}) {
+        auto [x1, y1] = at(0.5, n);
+        auto [x2, y2] = at(0.88, n * 0.35);
         cairo_new_path(cr);
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
         cairo_stroke(cr);
     }
-    // A pale bar across the middle, as winter robins wear it.
-    setColor(cr, lighter(color, 0.55), 0.7);
-    cairo_set_line_width(cr, 2.2);
-    auto [bx1, by1] = at(0.28, -thickness * 0.6);
-    auto [bx2, by2] = at(0.22, thickness * 0.6);
-    cairo_new_path(cr);
-    cairo_move_to(cr, bx1, by1);
-    cairo_line_to(cr, bx2, by2);
-    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
@@ -219,15 +213,14 @@ void splatPart(cairo_t* cr) {
     const Points blob = blobPoints(20, -41, 19, 8, 14, 0.14, 41);
     std::vector<PathFn> pieces = {
         [&blob](cairo_t* c) { smoothClosedPath(c, blob); },
-        [](cairo_t* c) { capsulePath(c, 7, -38, 6, -30, 3.2); },
-        [](cairo_t* c) { capsulePath(c, 33, -37, 34, -32, 2.6); },
+        [](cairo_t* c) { ellipsePath(c, 8, -35.5, 3.4, 4.2); },
+        [](cairo_t* c) { ellipsePath(c, 31, -35, 2.6, 3.2); },
     };
     for (const PathFn& piece : pieces) strokeInk(cr, piece, 4.0);
     Look snow = snowLook(0);
     for (const PathFn& piece : pieces) shadeShape(cr, piece, snow);
     Rng rng(7);
     snowTexture(cr, pieces[0], rng, 0.5, 0.5);
-    for (int i = 0; i < 4; ++i) snowflake(cr, 9 + i * 7.5, -53 + (i % 2) * 3, 1.8, 0.6, pal::SNOW_DEEP, 0.9);
 }
 
 void starsPart(cairo_t* cr) {
@@ -235,11 +228,11 @@ void starsPart(cairo_t* cr) {
     setColor(cr, pal::YELLOW, 0.45);
     cairo_set_line_width(cr, 1.2);
     cairo_new_path(cr);
-    ellipsePath(cr, 22, -56, 15, 15);
+    ellipsePath(cr, 22, -60, 15, 15);
     cairo_stroke(cr);
     for (int i = 0; i < 4; ++i) {
         const double a = i * PI / 2 + 0.3;
-        const double x = 22 + 15 * std::cos(a), y = -56 + 15 * std::sin(a);
+        const double x = 22 + 15 * std::cos(a), y = -60 + 15 * std::sin(a);
         Look look{i % 2 ? pal::YELLOW : pal::GOLD};
         look.outline = 1.5;
         look.gloss = 0.4;
@@ -262,7 +255,7 @@ std::vector<Part> parts() {
         {"eye_shut", "eye", 30, -22, 14, 14, eyeShut},
         {"eye_dizzy", "eye", 30, -22, 14, 14, eyeDizzy},
         {"splat", "splat", 20, -42, 48, 30, splatPart},
-        {"stars", "stars", 22, -56, 46, 46, starsPart},
+        {"stars", "stars", 22, -60, 46, 46, starsPart},
     };
 }
 
@@ -338,7 +331,7 @@ struct Bone {
 const Bone BONES[] = {
     {"root", nullptr, 0, 0},   {"body", "root", 0, -30},   {"head", "body", 16, 36},
     {"eye", "head", 0, 0},     {"wing_l", "body", 12, 42}, {"wing_r", "body", 12, 32},
-    {"tail", "body", -28, 22}, {"splat", "head", 4, 30},   {"stars", "head", 6, 50},
+    {"tail", "body", -28, 22}, {"splat", "head", 4, 30},   {"stars", "head", 6, 54},
 };
 
 /// The bone's origin in root space (y up); setup rotations are all 0, so offsets add up.
@@ -602,7 +595,7 @@ std::string skeletonText() {
     return out;
 }
 
-void branch(Canvas& c) { twig(c, 10, 60, c.width() - 14, 44, 26, 3, 23); }
+void branch(Canvas& c) { twig(c, 10, 58, c.width() - 14, 46, 24, 0, 23); }
 
 }  // namespace
 
