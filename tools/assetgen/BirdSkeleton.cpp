@@ -250,7 +250,7 @@ std::vector<Part> parts() {
         {"feet", "feet", 5, 33, 32, 14, feetPart},
         {"body", "body", -2, 4, 78, 64, bodyPart},
         {"wing_r", "wing_r", -9, 5, 50, 32, [](cairo_t* cr) { wing(cr, 12, -2, -30, 14, 20, FEATHER); }},
-        {"head", "head", 26.5, -19, 62, 54, headPart},
+        {"head", "head", 26.5, -20, 62, 56, headPart},
         {"eye", "eye", 30, -22, 14, 14, eyeOpen},
         {"eye_shut", "eye", 30, -22, 14, 14, eyeShut},
         {"eye_dizzy", "eye", 30, -22, 14, 14, eyeDizzy},
