@@ -196,6 +196,10 @@ void EglContext::bindFrame() {
     if (m_framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
+void EglContext::endFrame() {
+    if (m_context) glFlush();
+}
+
 std::vector<uint8_t> EglContext::readPixels(bool upright) {
     std::vector<uint8_t> pixels;
     if (!m_framebuffer) return pixels;

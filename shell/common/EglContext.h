@@ -31,6 +31,10 @@ public:
     /// The framebuffer object standing in for the screen; `bindFrame` makes it the draw target again.
     unsigned getFramebuffer() const { return m_framebuffer; }
     void bindFrame();
+    /// Ends a frame by handing what was drawn to the renderer. Mesa's software renderer otherwise
+    /// keeps queueing frame after frame, with every buffer they use, until the frame is read: a long
+    /// run would grow without bound. It does not wait for the drawing to be done.
+    void endFrame();
     /// The frame's pixels, RGBA rows, top row first when `upright`, else in GL's bottom-up order.
     std::vector<uint8_t> readPixels(bool upright = true);
 

@@ -126,6 +126,13 @@ public:
                    const shell::RecordingShell& bridge, const RecordingAudioEngine& audio)
         : GameTarget(clock), m_context(context), m_out(std::move(out)), m_bridge(bridge), m_audio(audio) {}
 
+    void frame() override {
+        GameTarget::frame();
+        m_context.endFrame();
+        ++m_frames;
+    }
+    long frames() const { return m_frames; }
+
     bool shot(const std::string& name) override {
         Renderer::getInstance().flush();
         std::vector<uint8_t> pixels = m_context.readPixels(true);
@@ -142,7 +149,16 @@ private:
     std::string m_out;
     const shell::RecordingShell& m_bridge;
     const RecordingAudioEngine& m_audio;
+    long m_frames = 0;
 };
+
+/// The process's peak resident memory in KiB (VmHWM), or -1 where /proc does not say.
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -237,10 +253,12 @@ int main(int argc, char** argv) {
 
     std::string error;
     bool ok;
+    long frames = 0;
     {
         HeadlessTarget target(context, clock, o.out, bridge, audio);
         ok = headless::runTouchScript(commands, target, &error);
         target.cancelTouches();
+        frames = target.frames();
     }
     if (!ok) std::fprintf(stderr, "%s: %s\n", TAG, error.c_str());
 
@@ -248,5 +266,6 @@ int main(int argc, char** argv) {
     for (const std::string& call : audio.calls()) audioLog += call + "\n";
     writeText(o.out + "/audio.txt", audioLog);
     writeText(o.out + "/bridge.txt", bridge.transcript());
+    log::info(TAG, "%ld frames, peak resident memory %ld KiB", frames, peakResidentKb());
     return ok ? 0 : 1;
 }
