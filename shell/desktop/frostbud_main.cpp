@@ -7,6 +7,8 @@
 // The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
 // second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
 // key, F1 the menu key. Minimising the window sends the game to the background.
+// SIGTERM and SIGINT end it within a frame, settings written, also while a dialog is open (the dialog
+// goes); a second one ends it at once.
 #include <SDL.h>
 
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefaults.h"
 #include "scenes/P001.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/SkeletonViewer.h"
@@ -36,6 +39,7 @@
 #include "shell/desktop/SdlMixerAudioEngine.h"
 #include "shell/desktop/SdlWindow.h"
 #include "shell/desktop/actions/DesktopShell.h"
+#include "shell/desktop/actions/QuitSignals.h"
 
 using namespace engine;
 
@@ -176,6 +180,10 @@ private:
 int main(int argc, char** argv) {
     Options o;
     if (int exitCode = 0; !parse(argc, argv, o, exitCode)) return exitCode;
+    // Before any thread starts, so that every thread leaves the quit signals to the watcher.
+    shell::QuitSignals quitSignals;
+    if (!quitSignals.start()) return 1;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     shell::SdlWindow window;
     shell::SdlWindow::Options wo;
     wo.width = o.width;
@@ -223,9 +231,9 @@ int main(int argc, char** argv) {
     {
         InputRouter input(window);
         bool running = true;
-        while (running && !director.isEnded()) {
+        while (running && !director.isEnded() && !shell::QuitSignals::requested()) {
             SDL_Event event;
-            while (window.pollEvent(event)) {
+            while (!shell::QuitSignals::requested() && window.pollEvent(event)) {
                 if (event.type == SDL_QUIT) running = false;
                 input.handle(event);
             }
@@ -244,5 +252,6 @@ int main(int argc, char** argv) {
     AutoreleasePool::getInstance().drain();
     AudioEngine::setInstance(nullptr);
     audio.shutdown();
+    if (!o.demo) UserDefaults::getInstance().flush();
     return 0;
 }

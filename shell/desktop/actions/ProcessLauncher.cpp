@@ -1,6 +1,7 @@
 #include "shell/desktop/actions/ProcessLauncher.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,11 @@ bool ProcessLauncher::start(const std::vector<std::string>& argv) {
         if (::fork() != 0) ::_exit(0);
         for (int fd = 3; fd < maxFd; ++fd)
             if (fd != report[1]) ::close(fd);
+        // The game blocks its quit signals for the thread that waits for them; the program must not
+        // inherit that.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::execv(program.c_str(), args.data());
         int error = errno;
         ssize_t ignored = ::write(report[1], &error, sizeof error);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "shell/desktop/actions/ProcessLauncher.h"
 #include "shell/desktop/actions/XdgFolders.h"
 #include "tests/support/BridgeWorld.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using shell::DesktopDialogs;
@@ -353,4 +355,26 @@ TEST(ProcessLauncherTest, FindsOnlyExecutablesInPath) {
     EXPECT_EQ(shell::ProcessLauncher::find("no-such-program-frostbud"), "");
     EXPECT_FALSE(shell::ProcessLauncher::start({"no-such-program-frostbud"}));
     EXPECT_FALSE(shell::ProcessLauncher::start({}));
+}
+
+TEST(ProcessLauncherTest, TheProgramStartsWithNoSignalBlocked) {
+    // The game blocks its quit signals for the thread that waits for them.
+    testing_host::TempFolder temp;
+    const std::string mask = temp / "mask";
+    sigset_t quit, before;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quit, &before);
+    // cp reads its own status (a shell would clear the mask itself).
+    const bool started = shell::ProcessLauncher::start({"cp", "/proc/self/status", mask + ".part"});
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(started);
+    // The copy is whole once cp has ended, and then no process has the file open.
+    std::string status;
+    for (int i = 0; i < 200 && status.find("\nvoluntary_ctxt_switches") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        status = readFile(mask + ".part");
+    }
+    EXPECT_NE(status.find("\nSigBlk:\t0000000000000000\n"), std::string::npos) << status;
 }

@@ -1,0 +1,115 @@
+#!/bin/sh
+# The game in its window under an Xvfb of its own ends within a second of SIGTERM or SIGINT, also
+# while a yes/no dialog is open (the menu's home button asks whether to go home), with exit code 0, its settings
+# written and no process of its own left behind; and it ends within a second when the display goes.
+#   quit-signals.sh FROSTBUD OUTDIR
+set -eu
+program=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$out" && mkdir -p "$out"
+. "$here/window-lib.sh"
+
+fail() {
+    echo "quit-signals: $*" >&2
+    [ -z "${log:-}" ] || { echo "--- last lines of $log:" >&2; tail -n 20 "$log" >&2 || true; }
+    exit 1
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+xvfb=""
+start_display() {
+    # -displayfd: the server takes the first free display number and writes it out.
+    rm -f "$out/display"
+    Xvfb -displayfd 3 -screen 0 768x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+        [ -s "$out/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$out/display" ] || fail "Xvfb did not start"
+    DISPLAY=:$(head -n 1 "$out/display")
+    export DISPLAY
+}
+stop_display() {
+    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+    xvfb=""
+}
+pid=""
+cleanup() {
+    [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true
+    stop_display
+}
+trap cleanup EXIT
+
+# The children of a process (not the collected ones).
+children() { grep -l "^PPid:[[:space:]]*$1\$" /proc/[0-9]*/status 2>/dev/null | cut -d/ -f3 || true; }
+# gone PID: no such process, or one that has ended and waits to be collected.
+gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+
+# start NAME: the game on the building scene, its settings in a folder of its own; waits for the window.
+start() {
+    name=$1
+    log=$out/$name.log
+    data=$out/$name-data
+    mkdir -p "$data"
+    XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$program" --scene P001 --model 1 --size 576x768 >"$log" 2>&1 &
+    pid=$!
+    wait_for_window 100 || fail "$name: no window appeared"
+    sleep 1
+}
+
+# ends_within_a_second NAME: waits for the game to end; its exit code must be 0 and its settings file
+# there.
+ends_within_a_second() {
+    end=$(($(now_ms) + 1000))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$end" ] || fail "$1: still running a second after the signal"
+        sleep 0.05
+    done
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" = 0 ] || fail "$1: exit code $status"
+    [ -s "$data/frostbud/UserDefaults.txt" ] || fail "$1: no settings written"
+}
+
+start_display
+
+# The signal during play.
+start term-playing
+kill -TERM "$pid"
+ends_within_a_second term-playing
+echo "quit-signals: SIGTERM during play: ended"
+
+# The signal while the home question is open: its box is a child process of the game.
+for signal in TERM INT; do
+    start "$signal-dialog"
+    # The pop-up menu's button, then its home button (window pixels, origin top-left).
+    xdotool mousemove --window "$wid" 41 115 click 1
+    sleep 1.5
+    xdotool mousemove --window "$wid" 116 115 click 1
+    box=""
+    for _ in $(seq 1 100); do
+        box=$(children "$pid")
+        [ -z "$box" ] || break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "$signal-dialog: no dialog opened for the home button"
+    sleep 0.5
+    kill -s "$signal" "$pid"
+    ends_within_a_second "$signal-dialog"
+    for child in $box; do gone "$child" || fail "$signal-dialog: the dialog's process $child is left behind"; done
+    echo "quit-signals: SIG$signal with the dialog open (process $box): ended, the dialog gone"
+done
+
+# The display goes away during play.
+start display-gone
+stop_display
+end=$(($(now_ms) + 1000))
+while kill -0 "$pid" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$end" ] || fail "display-gone: still running a second after the display went"
+    sleep 0.05
+done
+pid=""
+echo "quit-signals: the display gone during play: ended"
