@@ -9,7 +9,12 @@
 # menu and its photo preview never make, and when the next scene is not reached exactly once.
 # The frame is small (192 x 256, 3:4, the same design points as 768 x 1024): the cost of a frame
 # hardly depends on its size, and the screenshots are only for people to look at.
-# usage: p001-monkey-run.sh HEADLESS MONKEY_SCRIPT PLAY_SCRIPT OUT
+#
+# The long monkey (MODEL RUNS GESTURES given): a run of a tenth of GESTURES on snowman model MODEL,
+# then RUNS runs of GESTURES, each from the start with a seed of its own and checked as above; no run
+# may peak at more than a quarter above the resident memory of the short one (what the runner says
+# of its VmHWM at its end), so memory that grows with the gestures fails it.
+# usage: p001-monkey-run.sh HEADLESS MONKEY_SCRIPT PLAY_SCRIPT OUT [MODEL RUNS GESTURES]
 set -eu
 headless=$1 monkey=$2 play=$3 out=$4
 fail() {
@@ -46,6 +51,8 @@ run() {
         tail -n 60 "$log"
         fail "$name: the run failed (exit code $status)"
     }
+    peak=$(sed -n 's/.* frames, peak resident memory \([0-9]*\) KiB.*/\1/p' "$log")
+    [ -n "$peak" ] || fail "$name: the runner did not say its peak memory"
     if grep -q -E 'runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' "$log"; then
         grep -E -A 20 'runtime error:|Sanitizer' "$log" | head -n 60
         fail "$name: a sanitizer reported a fault"
@@ -59,7 +66,7 @@ run() {
     [ "$(played nice "$dir/monkey-audio.txt")" = 0 ] || by=the\ monkey
     echo "p001-monkey-run: $name: up to the monkey's end $(played shovel_snow "$dir/monkey-audio.txt") shovel strokes," \
         "$(played snow_rub "$dir/monkey-audio.txt") rubs, $(played can_in2 "$dir/monkey-audio.txt") pieces in the can;" \
-        "the next scene reached by $by"
+        "the next scene reached by $by; peak resident memory $((peak / 1024)) MiB"
 
     [ "$(grep -c 'the decoration scene is not there yet' "$log")" = 1 ] || fail "$name: the next scene was not reached exactly once"
     [ "$(played nice "$dir/audio.txt")" = 1 ] || fail "$name: the scene was not finished exactly once"
@@ -75,6 +82,21 @@ run() {
     [ "$(grep -c '^void 14 ' "$dir/bridge.txt")" = 1 ] || fail "$name: the renderer was started more than once"
 }
 
+if [ $# -ge 7 ]; then
+    long_model=$5 long_runs=$6 long_gestures=$7  # run() sets model and gestures
+    run "model$long_model-short" "$long_model" "" $((long_gestures / 10)) $((long_model * 1000))
+    limit=$((peak + peak / 4)) highest=$peak
+    for i in $(seq 1 "$long_runs"); do
+        run "model$long_model-$i" "$long_model" "" "$long_gestures" $((long_model * 1000 + i))
+        [ "$peak" -le "$limit" ] ||
+            fail "model$long_model-$i: peak resident memory $peak KiB, over a quarter above the short run's"
+        [ "$peak" -le "$highest" ] || highest=$peak
+    done
+    echo "p001-monkey-run: model $long_model: $((long_runs * long_gestures + long_gestures / 10)) random gestures" \
+        "in $((long_runs + 1)) runs, the scene finished after each; peak resident memory at most" \
+        "$((highest / 1024)) MiB; output in $out"
+    exit 0
+fi
 run long 3 "" 20000 20261223
 run head 1 2-body-done 1500 11
 run put-on 2 3-head-made 1500 12
