@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +25,7 @@ const char* const TAG = "QuitSignals";
 std::atomic<bool> s_requested{false};
 std::atomic<bool> s_stopping{false};
 std::thread s_watcher;
+pid_t s_program = 0;
 
 sigset_t quitSignals() {
     sigset_t set;
@@ -65,6 +68,15 @@ void killChildren() {
     ::closedir(proc);
 }
 
+// In every child the program forks (the dialog's box is one): it goes when the program goes, even
+// killed, so that no box, and no copy of the connection to the display that keeps the program's
+// window up, outlives it. Children of children (a program started detached) are left alone.
+void endWithTheProgram() {
+    if (::getppid() != s_program) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != s_program) ::raise(SIGKILL);  // the program went before the call
+}
+
 void watch() {
     const sigset_t set = quitSignals();
     const timespec tick{0, 50 * 1000 * 1000};
@@ -93,6 +105,10 @@ bool QuitSignals::start() {
     if (int error = ::pthread_sigmask(SIG_BLOCK, &set, nullptr); error != 0) {
         engine::log::error(TAG, "cannot block SIGTERM and SIGINT: %s", std::strerror(error));
         return false;
+    }
+    if (s_program == 0) {
+        s_program = ::getpid();
+        ::pthread_atfork(nullptr, nullptr, endWithTheProgram);
     }
     s_stopping = false;
     s_watcher = std::thread(watch);

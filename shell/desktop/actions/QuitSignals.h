@@ -7,7 +7,8 @@ namespace shell {
 /// it (so call it first thing in main) and starts a thread that waits for them. When one comes,
 /// `requested()` turns true and every child process of the program is killed: a dialog's box runs in
 /// one, and the call waiting for it then returns. That goes on until `stop`, so a box opened just
-/// after the signal goes too. A second signal ends the program at once. One object per program.
+/// after the signal goes too. A second signal ends the program at once. From `start` on, every child
+/// the program forks is killed when the program ends, however it ends. One object per program.
 class QuitSignals {
 public:
     QuitSignals() = default;

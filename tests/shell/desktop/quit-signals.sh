@@ -1,7 +1,8 @@
 #!/bin/sh
 # The game in its window under an Xvfb of its own ends within a second of SIGTERM or SIGINT, also
 # while a yes/no dialog is open (the menu's home button asks whether to go home), with exit code 0, its settings
-# written and no process of its own left behind; and it ends within a second when the display goes.
+# written and no process of its own left behind; killed outright, it leaves neither the dialog nor a
+# window behind; and it ends within a second when the display goes.
 #   quit-signals.sh FROSTBUD OUTDIR
 set -eu
 program=$1
@@ -35,9 +36,9 @@ stop_display() {
     [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
     xvfb=""
 }
-pid=""
+pid="" box=""
 cleanup() {
-    [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null || true
+    for process in $pid $box; do kill -9 "$process" 2>/dev/null || true; done
     stop_display
 }
 trap cleanup EXIT
@@ -82,9 +83,8 @@ kill -TERM "$pid"
 ends_within_a_second term-playing
 echo "quit-signals: SIGTERM during play: ended"
 
-# The signal while the home question is open: its box is a child process of the game.
-for signal in TERM INT; do
-    start "$signal-dialog"
+# open_dialog NAME: the home question; sets box to its process, a child of the game.
+open_dialog() {
     # The pop-up menu's button, then its home button (window pixels, origin top-left).
     xdotool mousemove --window "$wid" 41 115 click 1
     sleep 1.5
@@ -95,13 +95,36 @@ for signal in TERM INT; do
         [ -z "$box" ] || break
         sleep 0.1
     done
-    [ -n "$box" ] || fail "$signal-dialog: no dialog opened for the home button"
+    [ -n "$box" ] || fail "$1: no dialog opened for the home button"
     sleep 0.5
+}
+
+# The signal while the home question is open.
+for signal in TERM INT; do
+    start "$signal-dialog"
+    open_dialog "$signal-dialog"
     kill -s "$signal" "$pid"
     ends_within_a_second "$signal-dialog"
     for child in $box; do gone "$child" || fail "$signal-dialog: the dialog's process $child is left behind"; done
     echo "quit-signals: SIG$signal with the dialog open (process $box): ended, the dialog gone"
 done
+
+# Killed outright with the dialog open: the box goes with the game, and so do their windows (the box
+# holds a copy of the game's connection to the display, which would keep the game's window up).
+start kill-dialog
+open_dialog kill-dialog
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+end=$(($(now_ms) + 1000))
+while :; do
+    left=""
+    for child in $box; do gone "$child" || left="$left $child"; done
+    [ -n "$left" ] || [ -n "$(xdotool search --name Frostbud 2>/dev/null || true)" ] || break
+    [ "$(now_ms)" -lt "$end" ] || fail "kill-dialog: a second after the kill, the dialog's process$left or a window is left"
+    sleep 0.05
+done
+echo "quit-signals: SIGKILL with the dialog open (process $box): the dialog and the windows gone"
 
 # The display goes away during play.
 start display-gone

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,5 +57,30 @@ TEST(QuitSignals, ASignalIsARequestAndEndsTheChildrenEvenOnesStartedAfterIt) {
     const pid_t late = startBox();
     ASSERT_GT(late, 0);
     EXPECT_TRUE(killedBySigkill(late));
+    signals.stop();
+}
+
+TEST(QuitSignals, ChildrenEndWithTheProgramButTheirOwnChildrenDoNot) {
+    shell::QuitSignals signals;
+    ASSERT_TRUE(signals.start());
+    // Each reports its death signal in its exit code; the child's child is a program started detached.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            int death = -1;
+            ::prctl(PR_GET_PDEATHSIG, &death);
+            ::_exit(death);
+        }
+        int status = 0;
+        ::waitpid(grandchild, &status, 0);
+        int death = -1;
+        ::prctl(PR_GET_PDEATHSIG, &death);
+        ::_exit(death == SIGKILL && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     signals.stop();
 }
