@@ -70,7 +70,8 @@ void killChildren() {
 
 // In every child the program forks (the dialog's box is one): it goes when the program goes, even
 // killed, so that no box, and no copy of the connection to the display that keeps the program's
-// window up, outlives it. Children of children (a program started detached) are left alone.
+// window up, outlives it. Children of children (a program started detached) are left alone. The
+// kernel ties this to the forking thread, the game's main thread, which lasts as long as the program.
 void endWithTheProgram() {
     if (::getppid() != s_program) return;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
