@@ -15,7 +15,8 @@
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
 // The log line of each shot says how many shell requests and sound calls there had been by then (a
 // line each in those files, unless a request's text holds a line break), so a check can tell what
-// happened before and after it. --shell-answer makes the shell answer the requests with CODE that
+// happened before and after it, and the resident memory then; the last line gives the frames run and
+// the peak resident memory. --shell-answer makes the shell answer the requests with CODE that
 // wait for an answer (a yes/no question is 3) with TEXT instead of its usual answer.
 // A bad option stops the run before it starts, naming it, with exit code 2; so does a bad script
 // line, naming the line. Sides of --size are 64 to 8192 pixels, --frames 1 to 1000000.
@@ -119,6 +120,16 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
     return options.parseOrReport(argc, argv, exitCode);
 }
 
+/// A memory figure of the process in KiB ("VmRSS" resident now, "VmHWM" its peak), or -1 where
+/// /proc does not say.
+long memoryKb(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    const std::string key = name + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, key.size(), key) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    return -1;
+}
+
 /// The game under a script, with shots written as PNG files into the output folder.
 class HeadlessTarget : public headless::GameTarget {
 public:
@@ -139,8 +150,8 @@ public:
         RefPtr<Image> image = Image::make(m_context.getWidth(), m_context.getHeight(), pixels.data(), true);
         std::string path = m_out + "/" + name + ".png";
         if (!image || !image->save(path)) return false;
-        log::info(TAG, "wrote %s after %zu shell requests and %zu sound calls", path.c_str(),
-                  m_bridge.requests().size(), m_audio.calls().size());
+        log::info(TAG, "wrote %s after %zu shell requests and %zu sound calls, resident memory %ld KiB",
+                  path.c_str(), m_bridge.requests().size(), m_audio.calls().size(), memoryKb("VmRSS"));
         return true;
     }
 
@@ -151,14 +162,6 @@ private:
     const RecordingAudioEngine& m_audio;
     long m_frames = 0;
 };
-
-/// The process's peak resident memory in KiB (VmHWM), or -1 where /proc does not say.
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, 6, "VmHWM:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -266,6 +269,6 @@ int main(int argc, char** argv) {
     for (const std::string& call : audio.calls()) audioLog += call + "\n";
     writeText(o.out + "/audio.txt", audioLog);
     writeText(o.out + "/bridge.txt", bridge.transcript());
-    log::info(TAG, "%ld frames, peak resident memory %ld KiB", frames, peakResidentKb());
+    log::info(TAG, "%ld frames, peak resident memory %ld KiB", frames, memoryKb("VmHWM"));
     return ok ? 0 : 1;
 }

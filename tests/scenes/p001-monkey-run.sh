@@ -10,11 +10,11 @@
 # The frame is small (192 x 256, 3:4, the same design points as 768 x 1024): the cost of a frame
 # hardly depends on its size, and the screenshots are only for people to look at.
 #
-# The long monkey (MODEL RUNS GESTURES given): a run of a tenth of GESTURES on snowman model MODEL,
-# then RUNS runs of GESTURES, each from the start with a seed of its own and checked as above; no run
-# may peak at more than a quarter above the resident memory of the short one (what the runner says
-# of its VmHWM at its end), so memory that grows with the gestures fails it.
-# usage: p001-monkey-run.sh HEADLESS MONKEY_SCRIPT PLAY_SCRIPT OUT [MODEL RUNS GESTURES]
+# A long run (MODEL SEED GESTURES given): GESTURES gestures from SEED on snowman model MODEL from
+# the start, checked as above, with a shot after the first tenth of them; the run's peak resident
+# memory (what the runner says of its VmHWM at its end) may be at most a quarter above the resident
+# memory at that shot, so memory that grows with the gestures fails it.
+# usage: p001-monkey-run.sh HEADLESS MONKEY_SCRIPT PLAY_SCRIPT OUT [MODEL SEED GESTURES]
 set -eu
 headless=$1 monkey=$2 play=$3 out=$4
 fail() {
@@ -25,6 +25,8 @@ played() { grep -c "^playEffect sound/effect/$1.mp3" "$2" || true; }
 # A sanitizer build stops at its first report; these keep that so whatever the environment says.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
+# Two rasterising threads are plenty for the small frame.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -36,7 +38,11 @@ run() {
     script=$out/$name.script
     {
         [ -z "$stage" ] || sed "/^shot $stage\$/q" "$play" | grep -v '^shot'
-        sed "s/^monkey [0-9]* [0-9]*\$/monkey $gestures $seed/" "$monkey"
+        if [ -n "${tenth:-}" ]; then
+            sed "s/^monkey [0-9]* [0-9]*\$/monkey $tenth $seed\nshot monkey-tenth\nmonkey $((gestures - tenth)) $((seed + 1))/" "$monkey"
+        else
+            sed "s/^monkey [0-9]* [0-9]*\$/monkey $gestures $seed/" "$monkey"
+        fi
         for round in 1 2 3; do
             echo "# finishing, round $round"
             grep -v '^shot' "$play"
@@ -83,18 +89,14 @@ run() {
 }
 
 if [ $# -ge 7 ]; then
-    long_model=$5 long_runs=$6 long_gestures=$7  # run() sets model and gestures
-    run "model$long_model-short" "$long_model" "" $((long_gestures / 10)) $((long_model * 1000))
-    limit=$((peak + peak / 4)) highest=$peak
-    for i in $(seq 1 "$long_runs"); do
-        run "model$long_model-$i" "$long_model" "" "$long_gestures" $((long_model * 1000 + i))
-        [ "$peak" -le "$limit" ] ||
-            fail "model$long_model-$i: peak resident memory $peak KiB, over a quarter above the short run's"
-        [ "$peak" -le "$highest" ] || highest=$peak
-    done
-    echo "p001-monkey-run: model $long_model: $((long_runs * long_gestures + long_gestures / 10)) random gestures" \
-        "in $((long_runs + 1)) runs, the scene finished after each; peak resident memory at most" \
-        "$((highest / 1024)) MiB; output in $out"
+    tenth=$(($7 / 10))
+    run "model$5-seed$6" "$5" "" "$7" "$6"
+    early=$(sed -n 's|.*wrote .*/monkey-tenth.png after .*, resident memory \([0-9]*\) KiB.*|\1|p' "$log")
+    [ -n "$early" ] || fail "$name: no resident memory at the shot after the first tenth"
+    [ "$peak" -le $((early + early / 4)) ] ||
+        fail "$name: peak resident memory $peak KiB, over a quarter above the $early KiB after a tenth"
+    echo "p001-monkey-run: $name: $7 random gestures, the scene finished after them; resident memory" \
+        "$((early / 1024)) MiB after a tenth, peak $((peak / 1024)) MiB; output in $out"
     exit 0
 fi
 run long 3 "" 20000 20261223
