@@ -11,7 +11,8 @@
 # hardly depends on its size, and the screenshots are only for people to look at.
 #
 # A long run (MODEL SEED GESTURES given): GESTURES gestures from SEED on snowman model MODEL from
-# the start, checked as above, with a shot after the first tenth of them; the run's peak resident
+# the start, checked as above, with a shot after the first tenth of them (the other nine tenths are
+# drawn from SEED + 2^31, away from the seeds of other runs); the run's peak resident
 # memory (what the runner says of its VmHWM at its end) may be at most a quarter above the resident
 # memory at that shot, so memory that grows with the gestures fails it.
 # usage: p001-monkey-run.sh HEADLESS MONKEY_SCRIPT PLAY_SCRIPT OUT [MODEL SEED GESTURES]
@@ -39,7 +40,7 @@ run() {
     {
         [ -z "$stage" ] || sed "/^shot $stage\$/q" "$play" | grep -v '^shot'
         if [ -n "${tenth:-}" ]; then
-            sed "s/^monkey [0-9]* [0-9]*\$/monkey $tenth $seed\nshot monkey-tenth\nmonkey $((gestures - tenth)) $((seed + 1))/" "$monkey"
+            sed "s/^monkey [0-9]* [0-9]*\$/monkey $tenth $seed\nshot monkey-tenth\nmonkey $((gestures - tenth)) $(((seed + 2147483648) % 4294967296))/" "$monkey"
         else
             sed "s/^monkey [0-9]* [0-9]*\$/monkey $gestures $seed/" "$monkey"
         fi
