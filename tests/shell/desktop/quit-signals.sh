@@ -54,7 +54,10 @@ start() {
     log=$out/$name.log
     data=$out/$name-data
     mkdir -p "$data"
-    XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$program" --scene P001 --model 1 --size 576x768 >"$log" 2>&1 &
+    # In the sanitizer build: the window's system libraries (D-Bus, the GL driver) leave allocations
+    # behind at any exit, which would turn the exit code checked here into a leak report's.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$program" --scene P001 --model 1 --size 576x768 >"$log" 2>&1 &
     pid=$!
     wait_for_window 100 || fail "$name: no window appeared"
     sleep 1
