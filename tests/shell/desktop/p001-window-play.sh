@@ -24,32 +24,16 @@ log=$out/frostbud.log
 sound=$out/sound.raw
 rm -rf "$out" && mkdir -p "$out"
 
-fail() {
-    echo "p001-window-play (model $model): $*" >&2
-    echo "--- last lines of $log:" >&2
-    grep -v "cannot load effect\|^ALSA" "$log" | tail -n 20 >&2 || true
-    exit 1
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the game has stopped during $1"; }
+name="p001-window-play (model $model)"
+. "$here/window-lib.sh"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$program" --scene P001 --model "$model" --size 768x1024 \
     >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-. "$here/window-lib.sh"
 wait_for_window 100 || fail "no window appeared"
 
-# wait_log TEXT SECONDS
-wait_log() {
-    end=$(($(now_ms) + $2 * 1000))
-    until grep -q "$1" "$log"; do
-        alive "the wait for \"$1\""
-        [ "$(now_ms)" -lt "$end" ] || return 1
-        sleep 0.2
-    done
-}
 
 # Sound: a mark is a byte offset into the disk audio file, taken once the sounds of earlier
 # gestures have died away (at most 3 s); heard MARK SECONDS waits for a sample louder than
@@ -78,11 +62,6 @@ heard() {
     done
 }
 
-shot() {
-    alive "the shot $1"
-    import -window "$wid" "$out/$1.png" || fail "cannot take the shot $1"
-    echo "shot $out/$1.png"
-}
 
 # look: grabs the window into probe.ppm (quick, uncompressed) and prints three shares in 0..1:
 # strongly red pixels around the left and the right rubbing mitten of the smoothing stage, and
@@ -130,7 +109,7 @@ drag() {
     xdotool mouseup 1
 }
 
-wait_log "onEnterTransitionDidFinish" 20 || fail "the building scene did not start"
+logged "onEnterTransitionDidFinish" 20 || fail "the building scene did not start"
 sleep 1
 shot 0-start
 
@@ -267,7 +246,7 @@ convert "$out/probe.ppm" "$out/8-smooth.png"
 echo "shot $out/8-smooth.png (after $moves moves)"
 xdotool mouseup 1
 
-wait_log "the decoration scene is not there yet" 10 || fail "the next scene was not reached"
+logged "the decoration scene is not there yet" 10 || fail "the next scene was not reached"
 sleep 0.5
 shot 9-next-scene
 rm -f "$out/probe.ppm" "$sound"  # the sound is only of use when a step fails

@@ -9,14 +9,9 @@ program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out" && mkdir -p "$out"
+name=quit-signals
 . "$here/window-lib.sh"
 
-fail() {
-    echo "quit-signals: $*" >&2
-    [ -z "${log:-}" ] || { echo "--- last lines of $log:" >&2; tail -n 20 "$log" >&2 || true; }
-    exit 1
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 xvfb=""
 start_display() {
@@ -50,16 +45,16 @@ gone() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/
 
 # start NAME: the game on the building scene, its settings in a folder of its own; waits for the window.
 start() {
-    name=$1
-    log=$out/$name.log
-    data=$out/$name-data
+    run=$1
+    log=$out/$run.log
+    data=$out/$run-data
     mkdir -p "$data"
     # In the sanitizer build: the window's system libraries (D-Bus, the GL driver) leave allocations
     # behind at any exit, which would turn the exit code checked here into a leak report's.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$program" --scene P001 --model 1 --size 576x768 >"$log" 2>&1 &
     pid=$!
-    wait_for_window 100 || fail "$name: no window appeared"
+    wait_for_window 100 || fail "$run: no window appeared"
     sleep 1
 }
 

@@ -9,25 +9,22 @@ rm -rf "$out" && mkdir -p "$out"
 SDL_AUDIODRIVER=dummy "$program" --scene shaders --size 768x1024 >"$out/frostbud.log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
+name=shaders-window
+log=$out/frostbud.log
 . "$(cd "$(dirname "$0")" && pwd)/window-lib.sh"
-wait_for_window 100 || { echo "no window appeared"; cat "$out/frostbud.log"; exit 1; }
+wait_for_window 100 || fail "no window appeared"
 
-# pixel X Y: "R G B" of the window's screenshot
-pixel() {
-    convert "$out/window.png" -crop "1x1+$1+$2" -depth 8 txt:- |
-        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
-}
 # The gallery is up once the plain tile's sky is drawn; a loaded machine may take a while.
 for _ in $(seq 1 50); do
     import -window "$wid" "$out/window.png"
-    set -- $(pixel 55 112)
+    set -- $(pixel "$out/window.png" 55 112)
     [ "$3" -gt "$(($1 + 30))" ] && break
     sleep 0.2
 done
-set -- $(pixel 55 112)
-[ "$3" -gt "$(($1 + 30))" ] || { echo "shaders-window: the plain sky is not blue: $*"; exit 1; }
-set -- $(pixel 55 327)
-[ "$1" -gt "$(($3 + 30))" ] || { echo "shaders-window: the colour mode's sky is not red: $*"; exit 1; }
+set -- $(pixel "$out/window.png" 55 112)
+[ "$3" -gt "$(($1 + 30))" ] || fail "the plain sky is not blue: $*"
+set -- $(pixel "$out/window.png" 55 327)
+[ "$1" -gt "$(($3 + 30))" ] || fail "the colour mode's sky is not red: $*"
 kill $pid
 wait $pid 2>/dev/null || true
 trap - EXIT

@@ -16,47 +16,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 log=$out/frostbud.log
 rm -rf "$out" && mkdir -p "$out"
 
-fail() {
-    echo "skeleton-window-play: $*" >&2
-    echo "--- last lines of $log:" >&2
-    grep -v "cannot load effect\|^ALSA" "$log" | tail -n 20 >&2 || true
-    exit 1
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the game has stopped during $1"; }
+name=skeleton-window-play
+. "$here/window-lib.sh"
 
 SDL_AUDIODRIVER=dummy "$program" --scene skeleton --size 768x1024 >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-. "$here/window-lib.sh"
 wait_for_window 100 || fail "no window appeared"
 
 # said TEXT SECONDS: waits for the viewer to log a line holding TEXT
-said() {
-    end=$(($(now_ms) + $2 * 1000))
-    until grep -q "I/skeleton: $1" "$log"; do
-        alive "the wait for \"$1\""
-        [ "$(now_ms)" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
-shot() {
-    alive "the shot $1"
-    import -window "$wid" "$out/$1.png" || fail "cannot take the shot $1"
-    echo "shot $out/$1.png"
-}
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    xdotool mousedown 1
-    sleep 0.05
-    xdotool mouseup 1
-}
-# pixel SHOT X Y: "R G B" of a screenshot
-pixel() {
-    convert "$out/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
-        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
-}
+said() { logged "I/skeleton: $1" "$2"; }
 # next ANIMATION: clicks until the viewer plays it, at most three times
 next() {
     before=$(grep -c "I/skeleton: playing $1" "$log" || true)
@@ -85,10 +55,10 @@ next bird2
 for _ in $(seq 1 25); do
     sleep 0.2
     shot 2-bird2 >/dev/null
-    set -- $(pixel 2-bird2 432 612)
+    set -- $(pixel "$out/2-bird2.png" 432 612)
     [ "$1" -gt "$(($3 + 60))" ] && break
 done
-set -- $(pixel 2-bird2 432 612)
+set -- $(pixel "$out/2-bird2.png" 432 612)
 [ "$1" -gt "$(($3 + 60))" ] || fail "no orange breast at (432, 612) while the bird rests: $*"
 
 next bird3

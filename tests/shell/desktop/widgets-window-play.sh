@@ -16,43 +16,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 log=$out/frostbud.log
 rm -rf "$out" && mkdir -p "$out"
 
-fail() {
-    echo "widgets-window-play: $*" >&2
-    echo "--- last lines of $log:" >&2
-    grep -v "cannot load effect\|^ALSA" "$log" | tail -n 20 >&2 || true
-    exit 1
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-alive() { kill -0 "$pid" 2>/dev/null || fail "the game has stopped during $1"; }
+name=widgets-window-play
+. "$here/window-lib.sh"
 
 SDL_AUDIODRIVER=dummy "$program" --scene widgets --size 768x1024 >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-. "$here/window-lib.sh"
 wait_for_window 100 || fail "no window appeared"
 
-# said TEXT SECONDS: waits for the gallery to log a line holding TEXT (a grep pattern)
-said() {
-    end=$(($(now_ms) + $2 * 1000))
-    until grep -q "I/widgets: $1" "$log"; do
-        alive "the wait for \"$1\""
-        [ "$(now_ms)" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
-shot() {
-    alive "the shot $1"
-    import -window "$wid" "$out/$1.png" || fail "cannot take the shot $1"
-    echo "shot $out/$1.png"
-}
+# said TEXT SECONDS: waits for the gallery to log a line holding TEXT
+said() { logged "I/widgets: $1" "$2"; }
 at() { xdotool mousemove --window "$wid" "$1" "$2"; }
-click() {
-    at "$1" "$2"
-    xdotool mousedown 1
-    sleep 0.05
-    xdotool mouseup 1
-}
 # arc FROM TO STEPS: the held mouse goes round the wheel's centre (260, 524 in the window) 150 pixels
 # out, from one angle to another (degrees counter-clockwise from the right, as on screen)
 arc() {
