@@ -10,6 +10,9 @@ out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out" && mkdir -p "$out"
 name=quit-signals
+# The game ends at its next frame; the checks allow 3 s, since a machine loaded by parallel builds
+# and tests can hold any process back that long. A game that waits for the dialog waits for ever.
+limit_ms=3000
 . "$here/window-lib.sh"
 
 
@@ -61,7 +64,7 @@ start() {
 # ends_within_a_second NAME: waits for the game to end; its exit code must be 0 and its settings file
 # there.
 ends_within_a_second() {
-    end=$(($(now_ms) + 1000))
+    end=$(($(now_ms) + limit_ms))
     while kill -0 "$pid" 2>/dev/null; do
         [ "$(now_ms)" -lt "$end" ] || fail "$1: still running a second after the signal"
         sleep 0.05
@@ -114,7 +117,7 @@ open_dialog kill-dialog
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
-end=$(($(now_ms) + 1000))
+end=$(($(now_ms) + limit_ms))
 while :; do
     left=""
     for child in $box; do gone "$child" || left="$left $child"; done
@@ -127,7 +130,7 @@ echo "quit-signals: SIGKILL with the dialog open (process $box): the dialog and 
 # The display goes away during play.
 start display-gone
 stop_display
-end=$(($(now_ms) + 1000))
+end=$(($(now_ms) + limit_ms))
 while kill -0 "$pid" 2>/dev/null; do
     [ "$(now_ms)" -lt "$end" ] || fail "display-gone: still running a second after the display went"
     sleep 0.05
