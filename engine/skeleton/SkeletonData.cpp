@@ -57,21 +57,28 @@ float Curve::apply(float t) const {
     if (t >= 1) return 1;
     if (type == Stepped) return 0;
     if (type == Linear) return t;
-    // x(s) rises with s for control points within [0, 1]: halve the interval to find s.
-    auto bezier = [](float p1, float p2, float s) {
-        const float r = 1 - s;
-        return 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s;
-    };
-    float low = 0, high = 1;
-    for (int i = 0; i < 24; ++i) {
-        const float mid = (low + high) * 0.5f;
-        if (bezier(cx1, cx2, mid) < t) {
-            low = mid;
+    // x(s) rises with s for control points within [0, 1]: Newton steps towards the s where it meets
+    // t, kept inside a bracket that halves whenever a step would leave it, so flat stretches of x
+    // still converge; to float precision, in a few steps for the usual eases.
+    const float linX = 3 * cx1, quadX = 3 * (cx2 - cx1) - linX, cubeX = 1 - linX - quadX;
+    float low = 0, high = 1, s = t;
+    for (int i = 0; i < 32; ++i) {
+        const float f = ((cubeX * s + quadX) * s + linX) * s - t;
+        if (f == 0) break;
+        if (f < 0) {
+            low = s;
         } else {
-            high = mid;
+            high = s;
         }
+        const float slope = (3 * cubeX * s + 2 * quadX) * s + linX;
+        float next = slope > 0 ? s - f / slope : low;
+        if (!(next > low && next < high)) next = (low + high) * 0.5f;
+        const bool done = std::fabs(next - s) <= 0x1p-25f || high - low <= 0x1p-24f;
+        s = next;
+        if (done) break;
     }
-    return bezier(cy1, cy2, (low + high) * 0.5f);
+    const float linY = 3 * cy1, quadY = 3 * (cy2 - cy1) - linY, cubeY = 1 - linY - quadY;
+    return ((cubeY * s + quadY) * s + linY) * s;
 }
 
 bool CurveTimeline::sample(float time, float out[4]) const {
