@@ -4,11 +4,11 @@
 // transforms), against a bare loop doing the same work in plain code: the same keys in plain arrays,
 // each frame's values sampled from them (the same easing, solved the same way), the same 30 affine
 // transforms composed in the same parent order. Both are checked to give the same world transforms
-// before they are timed. Beside it, for scale, the composition alone from values sampled
-// beforehand. Second, 100 birds (a skeleton of the home scene's bird's size, nine bones and nine
-// regions on one page) animated and drawn through Director::mainLoop with the GL frame drawer; the
-// figure is the main thread's time per frame (the update and the draw submission, glFinish outside),
-// against the 16.7 ms frame.
+// before they are timed. The goal is against the composition alone from values sampled beforehand;
+// the sampling loop, the same work as ours, is printed beside it. Second, 100 birds (a skeleton of the home
+// scene's bird's size, nine bones and nine regions on one page) animated and drawn through Director::mainLoop
+// with the GL frame drawer; the figure is the main thread's time per frame (the update and the draw
+// submission, glFinish outside), against the 16.7 ms frame.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -579,15 +579,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Judged on wall time; CPU time is printed beside it, as on a crowded machine wall time counts
     // the waits for a processor.
-    const bool update = bench::compare("30-bone skeleton update against the bare sampling loop",
-                                       reporter.timing("BM_SkeletonUpdate"),
-                                       reporter.timing("BM_BareSamplingLoop"), UPDATE_GOAL);
+    // The goal is against the composition from values sampled beforehand; the loop that samples the
+    // same keys itself (the same work as ours) is printed beside it.
+    const bool update = bench::compare(
+        "30-bone skeleton update against composing the same transforms from sampled values",
+        reporter.timing("BM_SkeletonUpdate"), reporter.timing("BM_BareComposingLoop"), UPDATE_GOAL);
     const bench::Timing ours = reporter.timing("BM_SkeletonUpdate"),
-                        composing = reporter.timing("BM_BareComposingLoop");
-    if (ours.valid() && composing.valid())
+                        sampling = reporter.timing("BM_BareSamplingLoop");
+    if (ours.valid() && sampling.valid())
         std::printf(
-            "30-bone skeleton update against the composition alone (not judged): composing %s; ratio %.2f\n",
-            bench::describe(composing).c_str(), ours.wall / composing.wall);
+            "30-bone skeleton update against a bare loop sampling the same keys too (same work): %s; ratio "
+            "%.2f\n",
+            bench::describe(sampling).c_str(), ours.wall / sampling.wall);
     const bool birds = flock();
     return same && update && birds ? 0 : 1;
 }
