@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/render/Image.h"
 
@@ -33,133 +34,261 @@ int channelDistance(uint32_t a, uint32_t b) {
     return sum;
 }
 
-/// The border list of one call, packed once so that the inner loops test whole words (and, with SSE2,
-/// four pixels at a time without a branch per pixel).
-class BorderTest {
-public:
-    BorderTest(const std::vector<Color4B>& borders, int tolerance) : m_tolerance(tolerance) {
-        // With a negative tolerance nothing is close enough to any border.
-        if (tolerance < 0) return;
-        m_colors.reserve(borders.size());
-        for (const Color4B& c : borders) m_colors.push_back(packed(c));
-    }
-
-    bool isBorder(uint32_t pixel) const {
-        bool hit = false;
-        if (m_tolerance == 0)
-            for (uint32_t c : m_colors) hit |= pixel == c;
-        else
-            for (uint32_t c : m_colors) hit |= channelDistance(pixel, c) <= m_tolerance;
-        return hit;
-    }
-
 #if defined(__SSE2__)
-    /// A 4-bit mask: bit i set when pixel i of the block is a border.
-    int borderMask(__m128i pixels) const {
-        __m128i hit = _mm_setzero_si128();
-        if (m_tolerance == 0) {
-            for (uint32_t c : m_colors)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi32(pixels, _mm_set1_epi32(int(c))));
-        } else {
-            const __m128i low = _mm_set1_epi32(0x00FF00FF);
-            const __m128i limit = _mm_set1_epi32(m_tolerance >= 1020 ? 1020 : m_tolerance);
-            for (uint32_t c : m_colors) {
-                const __m128i e = _mm_set1_epi32(int(c));
-                const __m128i diff = _mm_or_si128(_mm_subs_epu8(pixels, e), _mm_subs_epu8(e, pixels));
-                const __m128i pairs =
-                    _mm_add_epi32(_mm_and_si128(diff, low), _mm_and_si128(_mm_srli_epi32(diff, 8), low));
-                const __m128i sum =
-                    _mm_add_epi32(_mm_and_si128(pairs, _mm_set1_epi32(0xFFFF)), _mm_srli_epi32(pairs, 16));
-                hit = _mm_or_si128(hit, _mm_cmpgt_epi32(_mm_add_epi32(limit, _mm_set1_epi32(1)), sum));
-            }
-        }
-        return _mm_movemask_ps(_mm_castsi128_ps(hit));
-    }
+using Block = __m128i;
+Block load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+int maskOf(Block b) { return _mm_movemask_ps(_mm_castsi128_ps(b)); }
 #endif
 
-private:
-    std::vector<uint32_t> m_colors;
-    int m_tolerance;
+// The border tests the fill is built for: each says whether one pixel is a border and, with SSE2,
+// which of four are, without a branch per pixel. The fill is instantiated for each, so the common case
+// (one exact outline colour) costs one comparison per pixel.
+
+struct NoBorders {
+    bool is(uint32_t) const { return false; }
+#if defined(__SSE2__)
+    Block of(Block) const { return _mm_setzero_si128(); }
+#endif
 };
 
+struct OneColor {
+    uint32_t color;
+    bool is(uint32_t p) const { return p == color; }
 #if defined(__SSE2__)
-__m128i load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    Block of(Block v) const { return _mm_cmpeq_epi32(v, _mm_set1_epi32(int(color))); }
 #endif
+};
 
-/// Paints row[x], row[x + 1], … up to a border or `end` (excluded); returns the count painted.
-int paintRight(uint32_t* row, int x, int end, uint32_t fill, const BorderTest& borders) {
-    int i = x;
+struct ExactColors {
+    const std::vector<uint32_t>& colors;
+    bool is(uint32_t p) const {
+        bool hit = false;
+        for (uint32_t c : colors) hit |= p == c;
+        return hit;
+    }
 #if defined(__SSE2__)
-    const __m128i fill4 = _mm_set1_epi32(int(fill));
-    for (; i + 4 <= end; i += 4) {
-        const int mask = borders.borderMask(load4(row + i));
-        if (mask) {
-            for (const int stop = i + __builtin_ctz(unsigned(mask)); i < stop; ++i) row[i] = fill;
-            return i - x;
+    Block of(Block v) const {
+        Block hit = _mm_setzero_si128();
+        for (uint32_t c : colors) hit = _mm_or_si128(hit, _mm_cmpeq_epi32(v, _mm_set1_epi32(int(c))));
+        return hit;
+    }
+#endif
+};
+
+struct NearColors {
+    const std::vector<uint32_t>& colors;
+    int tolerance;
+    bool is(uint32_t p) const {
+        bool hit = false;
+        for (uint32_t c : colors) hit |= channelDistance(p, c) <= tolerance;
+        return hit;
+    }
+#if defined(__SSE2__)
+    Block of(Block v) const {
+        // |a − b| per byte from two saturating differences, then the four bytes of each pixel summed.
+        const Block low = _mm_set1_epi32(0x00FF00FF), half = _mm_set1_epi32(0xFFFF);
+        const Block above = _mm_set1_epi32(tolerance >= 1020 ? 1021 : tolerance + 1);
+        Block hit = _mm_setzero_si128();
+        for (uint32_t c : colors) {
+            const Block e = _mm_set1_epi32(int(c));
+            const Block diff = _mm_or_si128(_mm_subs_epu8(v, e), _mm_subs_epu8(e, v));
+            const Block pairs =
+                _mm_add_epi32(_mm_and_si128(diff, low), _mm_and_si128(_mm_srli_epi32(diff, 8), low));
+            const Block sum = _mm_add_epi32(_mm_and_si128(pairs, half), _mm_srli_epi32(pairs, 16));
+            hit = _mm_or_si128(hit, _mm_cmpgt_epi32(above, sum));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), fill4);
+        return hit;
     }
 #endif
-    for (; i < end && !borders.isBorder(row[i]); ++i) row[i] = fill;
-    return i - x;
-}
+};
 
-/// Paints row[x − 1], row[x − 2], … down to a border or column 1; returns the count painted.
-int paintLeft(uint32_t* row, int x, uint32_t fill, const BorderTest& borders) {
-    int i = x - 1;
+/// The spans of one fill on one image with one border test.
+template <class Borders>
+class Spans {
+public:
+    Spans(uint32_t* pixels, int width, int height, uint32_t fill, const Borders& borders)
+        : m_pixels(pixels), m_width(width), m_height(height), m_fill(fill), m_borders(borders) {}
+
+    uint32_t* row(int y) const { return m_pixels + size_t(y) * size_t(m_width); }
+
+    /// Paints row[x], row[x + 1], … up to a border or the last column (excluded); returns the count.
+    int paintRight(uint32_t* row, int x) const {
+        const int end = m_width - 1;
+        int i = x;
 #if defined(__SSE2__)
-    const __m128i fill4 = _mm_set1_epi32(int(fill));
-    for (; i - 3 >= 1; i -= 4) {
-        const int mask = borders.borderMask(load4(row + i - 3));
-        if (mask) {
-            // The highest lane is the border nearest to the start.
-            for (const int stop = i - 3 + (31 - __builtin_clz(unsigned(mask))); i > stop; --i) row[i] = fill;
-            return x - 1 - i;
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        for (; i + 16 <= end; i += 16) {
+            const Block a = m_borders.of(load4(row + i)), b = m_borders.of(load4(row + i + 4));
+            const Block c = m_borders.of(load4(row + i + 8)), d = m_borders.of(load4(row + i + 12));
+            if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+            for (int k = 0; k < 16; k += 4) _mm_storeu_si128(reinterpret_cast<Block*>(row + i + k), fill);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i - 3), fill4);
-    }
+        for (; i + 4 <= end; i += 4) {
+            const int mask = maskOf(m_borders.of(load4(row + i)));
+            if (mask) {
+                for (const int stop = i + __builtin_ctz(unsigned(mask)); i < stop; ++i) row[i] = m_fill;
+                return i - x;
+            }
+            _mm_storeu_si128(reinterpret_cast<Block*>(row + i), fill);
+        }
 #endif
-    for (; i >= 1 && !borders.isBorder(row[i]); --i) row[i] = fill;
-    return x - 1 - i;
-}
+        for (; i < end && !m_borders.is(row[i]); ++i) row[i] = m_fill;
+        return i - x;
+    }
 
-/// The first index in [from, end) whose pixel is unpainted (`unpainted` true) or not, else `end`.
-int findFirst(const uint32_t* row, int from, int end, bool unpainted, uint32_t fill,
-              const BorderTest& borders) {
-    int i = from;
+    /// Paints row[x − 1], row[x − 2], … down to a border or the first column (excluded); returns the count.
+    int paintLeft(uint32_t* row, int x) const {
+        int i = x - 1;  // the next pixel to paint
 #if defined(__SSE2__)
-    const __m128i fill4 = _mm_set1_epi32(int(fill));
-    for (; i + 4 <= end; i += 4) {
-        const __m128i pixels = load4(row + i);
-        const int stops =
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(pixels, fill4))) | borders.borderMask(pixels);
-        const int match = unpainted ? stops ^ 0xF : stops;
-        if (match) return i + __builtin_ctz(unsigned(match));
-    }
-#endif
-    for (; i < end; ++i)
-        if ((row[i] != fill && !borders.isBorder(row[i])) == unpainted) return i;
-    return end;
-}
-
-void pushSeeds(uint32_t* pixels, int width, int height, std::vector<Vec2>& stack, int xLeft, int xRight,
-               int y, uint32_t fill, const BorderTest& borders) {
-    if (y <= 0 || y >= height - 1) return;
-    if (xLeft < 0) xLeft = 0;
-    if (xRight > width - 1) xRight = width - 1;
-    const uint32_t* row = pixels + size_t(y) * size_t(width);
-    const int end = xRight + 1;
-    for (int x = xLeft;;) {
-        const int runStart = findFirst(row, x, end, true, fill, borders);
-        if (runStart >= end) return;
-        const int runEnd = findFirst(row, runStart + 1, end, false, fill, borders);
-        if (runEnd >= end) {
-            stack.emplace_back(float(xRight), float(y));
-            return;
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        for (; i - 15 >= 1; i -= 16) {
+            const uint32_t* p = row + i - 15;
+            const Block a = m_borders.of(load4(p)), b = m_borders.of(load4(p + 4));
+            const Block c = m_borders.of(load4(p + 8)), d = m_borders.of(load4(p + 12));
+            if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+            for (int k = 0; k < 16; k += 4)
+                _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 15 + k), fill);
         }
-        stack.emplace_back(float(runEnd), float(y));
-        x = runEnd + 1;
+        for (; i - 3 >= 1; i -= 4) {
+            const int mask = maskOf(m_borders.of(load4(row + i - 3)));
+            if (mask) {
+                // The highest lane is the border nearest to the start.
+                for (const int stop = i - 3 + (31 - __builtin_clz(unsigned(mask))); i > stop; --i)
+                    row[i] = m_fill;
+                return x - 1 - i;
+            }
+            _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 3), fill);
+        }
+#endif
+        for (; i >= 1 && !m_borders.is(row[i]); --i) row[i] = m_fill;
+        return x - 1 - i;
     }
+
+    /// The first index in [from, end) whose pixel is unpainted (neither the fill colour nor a border)
+    /// when `unpainted`, or is not when `!unpainted`; `end` when there is none.
+    int findFirst(const uint32_t* row, int from, int end, bool unpainted) const {
+        int i = from;
+#if defined(__SSE2__)
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        const Block flip = unpainted ? _mm_set1_epi32(-1) : _mm_setzero_si128();
+        // Set in the lanes that match what is looked for.
+        auto matches = [&](const uint32_t* p) {
+            const Block v = load4(p);
+            return _mm_xor_si128(_mm_or_si128(_mm_cmpeq_epi32(v, fill), m_borders.of(v)), flip);
+        };
+        for (; i + 16 <= end; i += 16) {
+            const Block a = matches(row + i), b = matches(row + i + 4);
+            const Block c = matches(row + i + 8), d = matches(row + i + 12);
+            if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+        }
+        for (; i + 4 <= end; i += 4)
+            if (const int mask = maskOf(matches(row + i))) return i + __builtin_ctz(unsigned(mask));
+#endif
+        for (; i < end; ++i)
+            if ((row[i] != m_fill && !m_borders.is(row[i])) == unpainted) return i;
+        return end;
+    }
+
+    /// The run's seed is taken soon after it is found, and its fill then reads the next rows on in the
+    /// same direction: asking for them now hides most of the wait for memory in narrow corridors.
+    void prefetchRun(int y, int ahead, int from, int to) const {
+        for (const int ry : {y + ahead, y + 2 * ahead})
+            if (ry >= 0 && ry < m_height) {
+                __builtin_prefetch(row(ry) + from);
+                __builtin_prefetch(row(ry) + to);
+            }
+    }
+
+    /// Calls push(x, runEndsAtX) for each unpainted run of row y within [xLeft, xRight]: x is the pixel
+    /// right of the run, or xRight when the run reaches it.
+    template <class Push>
+    void seeds(int xLeft, int xRight, int y, int ahead, Push&& push) const {
+        if (y <= 0 || y >= m_height - 1) return;
+        if (xLeft < 0) xLeft = 0;
+        if (xRight > m_width - 1) xRight = m_width - 1;
+        const uint32_t* r = row(y);
+        const int end = xRight + 1;
+        for (int x = xLeft;;) {
+            const int runStart = findFirst(r, x, end, true);
+            if (runStart >= end) return;
+            const int runEnd = findFirst(r, runStart + 1, end, false);
+            if (ahead) prefetchRun(y, ahead, runStart, runEnd - 1);
+            if (runEnd >= end) {
+                push(xRight, true);
+                return;
+            }
+            push(runEnd, false);
+            x = runEnd + 1;
+        }
+    }
+
+    /// The whole fill from an integer-or-not seed already on the image.
+    ///
+    /// Each pending seed stands for a run that was unpainted when it was found. If that run has been
+    /// painted since, the span holding it has been filled and its neighbours searched, and filling it
+    /// again would paint nothing new and find only seeds already pending; such seeds are dropped
+    /// unpopped work, which keeps the result pixel for pixel. That needs painted pixels not to become
+    /// borders, so a fill colour that is itself a border keeps every seed.
+    void fill(const Vec2& start) {
+        const bool dropPainted = !m_borders.is(m_fill);
+        struct Seed {
+            int x, y;
+            int runPixel;  // a pixel of the run the seed was found for
+        };
+        std::vector<Seed> stack;
+        stack.reserve(256);
+
+        // Only the first seed may lie between pixels; its span ends are worked out in floats.
+        {
+            const int x = int(start.x), y = int(start.y);
+            uint32_t* r = row(y);
+            const int left = paintLeft(r, x);
+            const int right = x < m_width - 1 ? paintRight(r, x) : 0;
+            int xRight = int(std::trunc(start.x + float(right) - 1.0f));
+            if (xRight >= m_width) xRight = m_width - 1;
+            int xLeft = int(std::trunc(start.x - float(left)));
+            if (xLeft < 0) xLeft = 0;
+            for (const int ny : {int(std::trunc(start.y - 1.0f)), int(std::trunc(start.y + 1.0f))})
+                seeds(xLeft, xRight, ny, ny < y ? -1 : 1, [&](int sx, bool runEnd) {
+                    stack.push_back({sx, ny, runEnd ? sx : sx - 1});
+                });
+        }
+        while (!stack.empty()) {
+            const Seed s = stack.back();
+            stack.pop_back();
+            uint32_t* r = row(s.y);
+            if (dropPainted && r[s.runPixel] == m_fill) continue;
+            const int left = paintLeft(r, s.x);
+            const int right = s.x < m_width - 1 ? paintRight(r, s.x) : 0;
+            const int xRight = s.x + right - 1, xLeft = s.x - left;
+            for (const int ny : {s.y - 1, s.y + 1})
+                seeds(xLeft, xRight, ny, ny < s.y ? -1 : 1, [&](int sx, bool runEnd) {
+                    stack.push_back({sx, ny, runEnd ? sx : sx - 1});
+                });
+        }
+    }
+
+private:
+    uint32_t* m_pixels;
+    int m_width, m_height;
+    uint32_t m_fill;
+    Borders m_borders;
+};
+
+/// Runs `work` with the cheapest border test that answers like the full one.
+template <class Work>
+void withBorders(const std::vector<Color4B>& borders, int tolerance, Work&& work) {
+    std::vector<uint32_t> colors;
+    if (tolerance >= 0)
+        for (const Color4B& c : borders) colors.push_back(packed(c));
+    if (colors.empty())
+        work(NoBorders{});
+    else if (tolerance == 0 && colors.size() == 1)
+        work(OneColor{colors[0]});
+    else if (tolerance == 0)
+        work(ExactColors{colors});
+    else
+        work(NearColors{colors, tolerance});
 }
 
 uint32_t* pixelWords(Image* image) { return reinterpret_cast<uint32_t*>(image->getData()); }
@@ -239,7 +368,9 @@ void ZKGraphics::getImagePointColor(const Image* image, int x, int y, Color4B& o
 }
 
 bool ZKGraphics::ccc4BEqual(const Color4B& color, const std::vector<Color4B>& borders, int tolerance) {
-    return BorderTest(borders, tolerance).isBorder(packed(color));
+    bool border = false;
+    withBorders(borders, tolerance, [&](const auto& test) { border = test.is(packed(color)); });
+    return border;
 }
 
 void ZKGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill,
@@ -254,27 +385,10 @@ void ZKGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill,
     if (!(start.y >= 0)) start.y = 0;
     if (start.y > float(height - 1)) start.y = float(height - 1);
 
-    const BorderTest test(borders, tolerance);
-    const uint32_t fillWord = packed(fill);
     uint32_t* pixels = pixelWords(image);
-    std::vector<Vec2> stack;
-    stack.reserve(256);
-    stack.push_back(start);
-    while (!stack.empty()) {
-        const Vec2 p = stack.back();
-        stack.pop_back();
-        const int x = int(p.x), y = int(p.y);
-        uint32_t* row = pixels + size_t(y) * size_t(width);
-        const int left = paintLeft(row, x, fillWord, test);
-        const int right = x < width - 1 ? paintRight(row, x, width - 1, fillWord, test) : 0;
-        // Worked out in floats from the seed itself: only the first seed may lie between pixels.
-        int xRight = int(std::trunc(p.x + float(right) - 1.0f));
-        if (xRight >= width) xRight = width - 1;
-        int xLeft = int(std::trunc(p.x - float(left)));
-        if (xLeft < 0) xLeft = 0;
-        pushSeeds(pixels, width, height, stack, xLeft, xRight, int(std::trunc(p.y - 1.0f)), fillWord, test);
-        pushSeeds(pixels, width, height, stack, xLeft, xRight, int(std::trunc(p.y + 1.0f)), fillWord, test);
-    }
+    withBorders(borders, tolerance, [&](const auto& test) {
+        Spans<std::decay_t<decltype(test)>>(pixels, width, height, packed(fill), test).fill(start);
+    });
 }
 
 void ZKGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill, const Color4B& border,
@@ -289,17 +403,23 @@ int ZKGraphics::fillLine(Image* image, const Vec2& point, const Color4B& fill,
     // Points off the image paint nothing rather than write outside it.
     if (!(point.x >= 0 && point.x < float(width) && point.y >= 0 && point.y < float(height))) return 0;
     const int x = int(point.x), y = int(point.y);
-    uint32_t* row = pixelWords(image) + size_t(y) * size_t(width);
-    const BorderTest test(borders, tolerance);
-    if (leftward) return paintLeft(row, x, packed(fill), test);
-    return x < width - 1 ? paintRight(row, x, width - 1, packed(fill), test) : 0;
+    int painted = 0;
+    withBorders(borders, tolerance, [&](const auto& test) {
+        const Spans<std::decay_t<decltype(test)>> spans(pixelWords(image), width, height, packed(fill), test);
+        uint32_t* r = spans.row(y);
+        painted = leftward ? spans.paintLeft(r, x) : x < width - 1 ? spans.paintRight(r, x) : 0;
+    });
+    return painted;
 }
 
 void ZKGraphics::searchNewSeed(Image* image, std::vector<Vec2>& stack, int xLeft, int xRight, int y,
                                const Color4B& fill, const std::vector<Color4B>& borders, int tolerance) {
     if (!image || image->getWidth() <= 0) return;
-    pushSeeds(pixelWords(image), image->getWidth(), image->getHeight(), stack, xLeft, xRight, y, packed(fill),
-              BorderTest(borders, tolerance));
+    withBorders(borders, tolerance, [&](const auto& test) {
+        const Spans<std::decay_t<decltype(test)>> spans(pixelWords(image), image->getWidth(),
+                                                        image->getHeight(), packed(fill), test);
+        spans.seeds(xLeft, xRight, y, 0, [&](int x, bool) { stack.emplace_back(float(x), float(y)); });
+    });
 }
 
 void ZKGraphics::blendAlpha(Image* image) { applyTable(image, blendTable()); }

@@ -272,10 +272,10 @@ TEST(ZKGraphicsFill, PaintsTheAreaItWasMeantTo) {
 }
 
 TEST(ZKGraphicsFill, MatchesTheAlgorithmOnRandomPictures) {
-    // Widths past a few blocks of four reach the wide paths and their tails on both sides.
+    // Widths past a few blocks of sixteen reach the wide paths and their tails on both sides.
     std::mt19937 random(7);
-    for (int round = 0; round < 400; ++round) {
-        const int w = 1 + int(random() % 41), h = 1 + int(random() % 12);
+    for (int round = 0; round < 3000; ++round) {
+        const int w = 1 + int(random() % 70), h = 1 + int(random() % 12);
         const int density = int(random() % 5);
         std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
         for (std::string& row : rows)
@@ -285,8 +285,9 @@ TEST(ZKGraphicsFill, MatchesTheAlgorithmOnRandomPictures) {
             }
         const Vec2 seed(float(int(random() % unsigned(w + 2)) - 1),
                         float(int(random() % unsigned(h + 2)) - 1));
-        const std::vector<Color4B> borders =
-            random() % 2 ? std::vector<Color4B>{BLACK} : std::vector<Color4B>{BLACK, RED};
+        // A fill colour among the borders keeps every pending seed.
+        const std::vector<std::vector<Color4B>> lists = {{BLACK}, {BLACK, RED}, {BLACK, BLUE}, {}};
+        const std::vector<Color4B>& borders = lists[random() % lists.size()];
         const int tolerance = std::vector<int>{0, 29, 30, 300}[random() % 4];
         ASSERT_EQ(joined(fastFill(rows, seed, borders, tolerance)),
                   joined(referenceFill(rows, seed, borders, tolerance)))
