@@ -111,25 +111,36 @@ public:
 
     uint32_t* row(int y) const { return m_pixels + size_t(y) * size_t(m_width); }
 
+    // Spans in narrow areas are a few pixels wide, so each scan tries one block of four before it
+    // moves on to blocks of sixteen.
+
     /// Paints row[x], row[x + 1], … up to a border or the last column (excluded); returns the count.
     int paintRight(uint32_t* row, int x) const {
         const int end = m_width - 1;
         int i = x;
 #if defined(__SSE2__)
         const Block fill = _mm_set1_epi32(int(m_fill));
-        for (; i + 16 <= end; i += 16) {
-            const Block a = m_borders.of(load4(row + i)), b = m_borders.of(load4(row + i + 4));
-            const Block c = m_borders.of(load4(row + i + 8)), d = m_borders.of(load4(row + i + 12));
-            if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
-            for (int k = 0; k < 16; k += 4) _mm_storeu_si128(reinterpret_cast<Block*>(row + i + k), fill);
-        }
-        for (; i + 4 <= end; i += 4) {
+        // Paints a block of four, or up to its first border (true).
+        auto block = [&]() {
             const int mask = maskOf(m_borders.of(load4(row + i)));
             if (mask) {
                 for (const int stop = i + __builtin_ctz(unsigned(mask)); i < stop; ++i) row[i] = m_fill;
-                return i - x;
+                return true;
             }
             _mm_storeu_si128(reinterpret_cast<Block*>(row + i), fill);
+            i += 4;
+            return false;
+        };
+        if (i + 4 <= end) {
+            if (block()) return i - x;
+            for (; i + 16 <= end; i += 16) {
+                const Block a = m_borders.of(load4(row + i)), b = m_borders.of(load4(row + i + 4));
+                const Block c = m_borders.of(load4(row + i + 8)), d = m_borders.of(load4(row + i + 12));
+                if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+                for (int k = 0; k < 16; k += 4) _mm_storeu_si128(reinterpret_cast<Block*>(row + i + k), fill);
+            }
+            while (i + 4 <= end)
+                if (block()) return i - x;
         }
 #endif
         for (; i < end && !m_borders.is(row[i]); ++i) row[i] = m_fill;
@@ -141,23 +152,30 @@ public:
         int i = x - 1;  // the next pixel to paint
 #if defined(__SSE2__)
         const Block fill = _mm_set1_epi32(int(m_fill));
-        for (; i - 15 >= 1; i -= 16) {
-            const uint32_t* p = row + i - 15;
-            const Block a = m_borders.of(load4(p)), b = m_borders.of(load4(p + 4));
-            const Block c = m_borders.of(load4(p + 8)), d = m_borders.of(load4(p + 12));
-            if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
-            for (int k = 0; k < 16; k += 4)
-                _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 15 + k), fill);
-        }
-        for (; i - 3 >= 1; i -= 4) {
+        // Paints the block of four ending at i, or down to its border nearest to i (true).
+        auto block = [&]() {
             const int mask = maskOf(m_borders.of(load4(row + i - 3)));
             if (mask) {
-                // The highest lane is the border nearest to the start.
                 for (const int stop = i - 3 + (31 - __builtin_clz(unsigned(mask))); i > stop; --i)
                     row[i] = m_fill;
-                return x - 1 - i;
+                return true;
             }
             _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 3), fill);
+            i -= 4;
+            return false;
+        };
+        if (i - 3 >= 1) {
+            if (block()) return x - 1 - i;
+            for (; i - 15 >= 1; i -= 16) {
+                const uint32_t* p = row + i - 15;
+                const Block a = m_borders.of(load4(p)), b = m_borders.of(load4(p + 4));
+                const Block c = m_borders.of(load4(p + 8)), d = m_borders.of(load4(p + 12));
+                if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+                for (int k = 0; k < 16; k += 4)
+                    _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 15 + k), fill);
+            }
+            while (i - 3 >= 1)
+                if (block()) return x - 1 - i;
         }
 #endif
         for (; i >= 1 && !m_borders.is(row[i]); --i) row[i] = m_fill;
@@ -176,13 +194,16 @@ public:
             const Block v = load4(p);
             return _mm_xor_si128(_mm_or_si128(_mm_cmpeq_epi32(v, fill), m_borders.of(v)), flip);
         };
-        for (; i + 16 <= end; i += 16) {
-            const Block a = matches(row + i), b = matches(row + i + 4);
-            const Block c = matches(row + i + 8), d = matches(row + i + 12);
-            if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
-        }
-        for (; i + 4 <= end; i += 4)
+        if (i + 4 <= end) {
             if (const int mask = maskOf(matches(row + i))) return i + __builtin_ctz(unsigned(mask));
+            for (i += 4; i + 16 <= end; i += 16) {
+                const Block a = matches(row + i), b = matches(row + i + 4);
+                const Block c = matches(row + i + 8), d = matches(row + i + 12);
+                if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+            }
+            for (; i + 4 <= end; i += 4)
+                if (const int mask = maskOf(matches(row + i))) return i + __builtin_ctz(unsigned(mask));
+        }
 #endif
         for (; i < end; ++i)
             if ((row[i] != m_fill && !m_borders.is(row[i])) == unpainted) return i;
@@ -200,21 +221,38 @@ public:
     }
 
     /// Calls push(x, runEndsAtX) for each unpainted run of row y within [xLeft, xRight]: x is the pixel
-    /// right of the run, or xRight when the run reaches it.
+    /// right of the run, or xRight when the run reaches it. Pixels of [skipFrom, skipTo] are known to
+    /// have the fill colour (the span just painted next to this row) and are not looked at again.
     template <class Push>
-    void seeds(int xLeft, int xRight, int y, int ahead, Push&& push) const {
+    void seeds(int xLeft, int xRight, int y, int ahead, int skipFrom, int skipTo, Push&& push) const {
         if (y <= 0 || y >= m_height - 1) return;
         if (xLeft < 0) xLeft = 0;
         if (xRight > m_width - 1) xRight = m_width - 1;
+        if (skipFrom < xLeft) skipFrom = xLeft;
+        if (skipTo > xRight) skipTo = xRight;
         const uint32_t* r = row(y);
-        const int end = xRight + 1;
-        for (int x = xLeft;;) {
+        if (skipFrom > skipTo) {
+            runs(r, y, ahead, xLeft, xRight, xRight, push);
+            return;
+        }
+        runs(r, y, ahead, xLeft, skipFrom - 1, xRight, push);
+        runs(r, y, ahead, skipTo + 1, xRight, xRight, push);
+    }
+
+    /// The runs of [from, to]; one reaching `to` before xRight ends at the known fill pixel after it.
+    template <class Push>
+    void runs(const uint32_t* r, int y, int ahead, int from, int to, int xRight, Push& push) const {
+        const int end = to + 1;
+        for (int x = from; x < end;) {
             const int runStart = findFirst(r, x, end, true);
             if (runStart >= end) return;
             const int runEnd = findFirst(r, runStart + 1, end, false);
             if (ahead) prefetchRun(y, ahead, runStart, runEnd - 1);
             if (runEnd >= end) {
-                push(xRight, true);
+                if (to == xRight)
+                    push(xRight, true);
+                else
+                    push(end, false);
                 return;
             }
             push(runEnd, false);
@@ -233,10 +271,19 @@ public:
         const bool dropPainted = !m_borders.is(m_fill);
         struct Seed {
             int x, y;
-            int runPixel;  // a pixel of the run the seed was found for
+            int runPixel;                     // a pixel of the run the seed was found for
+            int parentRow, spanFrom, spanTo;  // the span painted when it was found
         };
         std::vector<Seed> stack;
         stack.reserve(256);
+        auto search = [&](int xLeft, int xRight, int y, int ny, const Seed& from, int paintedFrom,
+                          int paintedTo) {
+            const bool back = ny == from.parentRow;
+            seeds(xLeft, xRight, ny, ny < y ? -1 : 1, back ? from.spanFrom : 1, back ? from.spanTo : 0,
+                  [&](int sx, bool runEnd) {
+                      stack.push_back({sx, ny, runEnd ? sx : sx - 1, y, paintedFrom, paintedTo});
+                  });
+        };
 
         // Only the first seed may lie between pixels; its span ends are worked out in floats.
         {
@@ -248,10 +295,9 @@ public:
             if (xRight >= m_width) xRight = m_width - 1;
             int xLeft = int(std::trunc(start.x - float(left)));
             if (xLeft < 0) xLeft = 0;
+            const Seed first{x, y, x, -1, 1, 0};
             for (const int ny : {int(std::trunc(start.y - 1.0f)), int(std::trunc(start.y + 1.0f))})
-                seeds(xLeft, xRight, ny, ny < y ? -1 : 1, [&](int sx, bool runEnd) {
-                    stack.push_back({sx, ny, runEnd ? sx : sx - 1});
-                });
+                search(xLeft, xRight, y, ny, first, x - left, x + right - 1);
         }
         while (!stack.empty()) {
             const Seed s = stack.back();
@@ -261,10 +307,8 @@ public:
             const int left = paintLeft(r, s.x);
             const int right = s.x < m_width - 1 ? paintRight(r, s.x) : 0;
             const int xRight = s.x + right - 1, xLeft = s.x - left;
-            for (const int ny : {s.y - 1, s.y + 1})
-                seeds(xLeft, xRight, ny, ny < s.y ? -1 : 1, [&](int sx, bool runEnd) {
-                    stack.push_back({sx, ny, runEnd ? sx : sx - 1});
-                });
+            search(xLeft, xRight, s.y, s.y - 1, s, xLeft, xRight);
+            search(xLeft, xRight, s.y, s.y + 1, s, xLeft, xRight);
         }
     }
 
@@ -418,7 +462,7 @@ void ZKGraphics::searchNewSeed(Image* image, std::vector<Vec2>& stack, int xLeft
     withBorders(borders, tolerance, [&](const auto& test) {
         const Spans<std::decay_t<decltype(test)>> spans(pixelWords(image), image->getWidth(),
                                                         image->getHeight(), packed(fill), test);
-        spans.seeds(xLeft, xRight, y, 0, [&](int x, bool) { stack.emplace_back(float(x), float(y)); });
+        spans.seeds(xLeft, xRight, y, 0, 1, 0, [&](int x, bool) { stack.emplace_back(float(x), float(y)); });
     });
 }
 
