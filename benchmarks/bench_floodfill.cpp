@@ -120,13 +120,21 @@ bool sameInside(const uint32_t* a, const uint32_t* b) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An argument keeps only the pictures whose name contains it (for profiling one).
+    const std::string only = argc > 1 ? argv[1] : "";
     std::vector<Picture> pictures;
     pictures.push_back(
         {"blank", std::vector<uint32_t>(size_t(SIDE) * SIDE, word(WHITE)), Vec2(SIDE / 2, SIDE / 2)});
     pictures.push_back(maze("maze16", 14, 2));
     pictures.push_back(maze("maze4", 3, 1));
     pictures.push_back(spiral());
+    if (!only.empty()) {
+        std::vector<Picture> kept;
+        for (Picture& p : pictures)
+            if (p.name.find(only) != std::string::npos || p.name == "blank") kept.push_back(std::move(p));
+        pictures = std::move(kept);
+    }
 
     const size_t bytes = size_t(SIDE) * SIDE * 4;
     RefPtr<Image> ours = Image::allocate(SIDE, SIDE, false);

@@ -107,40 +107,49 @@ template <class Borders>
 class Spans {
 public:
     Spans(uint32_t* pixels, int width, int height, uint32_t fill, const Borders& borders)
-        : m_pixels(pixels), m_width(width), m_height(height), m_fill(fill), m_borders(borders) {}
+        : m_pixels(pixels),
+          m_width(width),
+          m_height(height),
+          m_fill(fill),
+          m_borders(borders),
+          m_end(pixels + size_t(width) * size_t(height)) {}
 
     uint32_t* row(int y) const { return m_pixels + size_t(y) * size_t(m_width); }
 
-    // Spans in narrow areas are a few pixels wide, so each scan tries one block of four before it
-    // moves on to blocks of sixteen.
+    // Rows are looked at sixteen pixels at a time as bit masks (bit k for the k-th pixel of the window),
+    // so that a span's end or a run's seed is a count of zero bits rather than a branch per pixel:
+    // narrow areas give short, unpredictable spans. A window may reach past the span into pixels
+    // the fill must not change; those are written back as they were, and windows never leave the
+    // image (near its ends the pixels are taken one at a time).
 
     /// Paints row[x], row[x + 1], … up to a border or the last column (excluded); returns the count.
     int paintRight(uint32_t* row, int x) const {
         const int end = m_width - 1;
         int i = x;
 #if defined(__SSE2__)
-        const Block fill = _mm_set1_epi32(int(m_fill));
-        // Paints a block of four, or up to its first border (true).
-        auto block = [&]() {
-            const int mask = maskOf(m_borders.of(load4(row + i)));
-            if (mask) {
-                for (const int stop = i + __builtin_ctz(unsigned(mask)); i < stop; ++i) row[i] = m_fill;
-                return true;
+        // One block of four first: a wider look would fetch memory beyond most narrow spans.
+        if (i + 4 <= end && row + i + 16 <= m_end) {
+            const unsigned stops = borderBits(row + i, 1);
+            if (stops) {
+                const int count = __builtin_ctz(stops);
+                paintLanes(row + i, 0, count);
+                return count;
             }
-            _mm_storeu_si128(reinterpret_cast<Block*>(row + i), fill);
+            _mm_storeu_si128(reinterpret_cast<Block*>(row + i), _mm_set1_epi32(int(m_fill)));
             i += 4;
-            return false;
-        };
-        if (i + 4 <= end) {
-            if (block()) return i - x;
-            for (; i + 16 <= end; i += 16) {
-                const Block a = m_borders.of(load4(row + i)), b = m_borders.of(load4(row + i + 4));
-                const Block c = m_borders.of(load4(row + i + 8)), d = m_borders.of(load4(row + i + 12));
-                if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
-                for (int k = 0; k < 16; k += 4) _mm_storeu_si128(reinterpret_cast<Block*>(row + i + k), fill);
+        }
+        while (i < end && row + i + 16 <= m_end) {
+            const int valid = end - i;
+            unsigned stops = borderBits(row + i, 4);
+            if (valid < 16) stops |= 1u << valid;
+            if (!stops) {
+                storeFill(row + i);
+                i += 16;
+                continue;
             }
-            while (i + 4 <= end)
-                if (block()) return i - x;
+            const int count = __builtin_ctz(stops);
+            paintLanes(row + i, 0, count);
+            return i + count - x;
         }
 #endif
         for (; i < end && !m_borders.is(row[i]); ++i) row[i] = m_fill;
@@ -149,74 +158,43 @@ public:
 
     /// Paints row[x − 1], row[x − 2], … down to a border or the first column (excluded); returns the count.
     int paintLeft(uint32_t* row, int x) const {
-        int i = x - 1;  // the next pixel to paint
+        int i = x - 1;  // the next pixel to paint, the last of its window
 #if defined(__SSE2__)
-        const Block fill = _mm_set1_epi32(int(m_fill));
-        // Paints the block of four ending at i, or down to its border nearest to i (true).
-        auto block = [&]() {
-            const int mask = maskOf(m_borders.of(load4(row + i - 3)));
-            if (mask) {
-                for (const int stop = i - 3 + (31 - __builtin_clz(unsigned(mask))); i > stop; --i)
-                    row[i] = m_fill;
-                return true;
+        if (i >= 4 && row + i - 15 >= m_pixels) {
+            const unsigned stops = borderBits(row + i - 3, 1);
+            if (stops) {
+                const int nearest = 31 - __builtin_clz(stops);
+                paintLanes(row + i - 3, nearest + 1, 4);
+                return 3 - nearest;
             }
-            _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 3), fill);
+            _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 3), _mm_set1_epi32(int(m_fill)));
             i -= 4;
-            return false;
-        };
-        if (i - 3 >= 1) {
-            if (block()) return x - 1 - i;
-            for (; i - 15 >= 1; i -= 16) {
-                const uint32_t* p = row + i - 15;
-                const Block a = m_borders.of(load4(p)), b = m_borders.of(load4(p + 4));
-                const Block c = m_borders.of(load4(p + 8)), d = m_borders.of(load4(p + 12));
-                if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
-                for (int k = 0; k < 16; k += 4)
-                    _mm_storeu_si128(reinterpret_cast<Block*>(row + i - 15 + k), fill);
+        }
+        while (i >= 1 && row + i - 15 >= m_pixels) {
+            unsigned stops = borderBits(row + i - 15, 4);
+            if (i < 16) stops |= 1u << (15 - i);  // column 0
+            if (!stops) {
+                storeFill(row + i - 15);
+                i -= 16;
+                continue;
             }
-            while (i - 3 >= 1)
-                if (block()) return x - 1 - i;
+            const int nearest = 31 - __builtin_clz(stops);
+            paintLanes(row + i - 15, nearest + 1, 16);
+            i -= 15 - nearest;
+            return x - 1 - i;
         }
 #endif
         for (; i >= 1 && !m_borders.is(row[i]); --i) row[i] = m_fill;
         return x - 1 - i;
     }
 
-    /// The first index in [from, end) whose pixel is unpainted (neither the fill colour nor a border)
-    /// when `unpainted`, or is not when `!unpainted`; `end` when there is none.
-    int findFirst(const uint32_t* row, int from, int end, bool unpainted) const {
-        int i = from;
-#if defined(__SSE2__)
-        const Block fill = _mm_set1_epi32(int(m_fill));
-        const Block flip = unpainted ? _mm_set1_epi32(-1) : _mm_setzero_si128();
-        // Set in the lanes that match what is looked for.
-        auto matches = [&](const uint32_t* p) {
-            const Block v = load4(p);
-            return _mm_xor_si128(_mm_or_si128(_mm_cmpeq_epi32(v, fill), m_borders.of(v)), flip);
-        };
-        if (i + 4 <= end) {
-            if (const int mask = maskOf(matches(row + i))) return i + __builtin_ctz(unsigned(mask));
-            for (i += 4; i + 16 <= end; i += 16) {
-                const Block a = matches(row + i), b = matches(row + i + 4);
-                const Block c = matches(row + i + 8), d = matches(row + i + 12);
-                if (maskOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
-            }
-            for (; i + 4 <= end; i += 4)
-                if (const int mask = maskOf(matches(row + i))) return i + __builtin_ctz(unsigned(mask));
-        }
-#endif
-        for (; i < end; ++i)
-            if ((row[i] != m_fill && !m_borders.is(row[i])) == unpainted) return i;
-        return end;
-    }
-
     /// The run's seed is taken soon after it is found, and its fill then reads the next rows on in the
     /// same direction: asking for them now hides most of the wait for memory in narrow corridors.
-    void prefetchRun(int y, int ahead, int from, int to) const {
+    void prefetchAround(int y, int ahead, int x) const {
         for (const int ry : {y + ahead, y + 2 * ahead})
             if (ry >= 0 && ry < m_height) {
-                __builtin_prefetch(row(ry) + from);
-                __builtin_prefetch(row(ry) + to);
+                __builtin_prefetch(row(ry) + x);
+                __builtin_prefetch(row(ry) + (x >= 16 ? x - 16 : 0));
             }
     }
 
@@ -242,21 +220,35 @@ public:
     /// The runs of [from, to]; one reaching `to` before xRight ends at the known fill pixel after it.
     template <class Push>
     void runs(const uint32_t* r, int y, int ahead, int from, int to, int xRight, Push& push) const {
-        const int end = to + 1;
-        for (int x = from; x < end;) {
-            const int runStart = findFirst(r, x, end, true);
-            if (runStart >= end) return;
-            const int runEnd = findFirst(r, runStart + 1, end, false);
-            if (ahead) prefetchRun(y, ahead, runStart, runEnd - 1);
-            if (runEnd >= end) {
-                if (to == xRight)
-                    push(xRight, true);
-                else
-                    push(end, false);
-                return;
-            }
-            push(runEnd, false);
-            x = runEnd + 1;
+        auto seed = [&](int x, bool runEnd) {
+            if (ahead) prefetchAround(y, ahead, x);
+            push(x, runEnd);
+        };
+        int i = from;
+        bool inRun = false;  // the pixel before i is unpainted
+#if defined(__SSE2__)
+        while (i <= to && r + i + 16 <= m_end) {
+            const int valid = to - i + 1 < 16 ? to - i + 1 : 16;
+            const unsigned inside = valid == 16 ? 0xFFFFu : (1u << valid) - 1;
+            // Only the blocks the range reaches are read.
+            const unsigned open = unpaintedBits(r + i, (valid + 3) / 4) & inside;
+            // A run ends at each pixel of the window that is not unpainted but follows one that is.
+            for (unsigned ends = ~open & ((open << 1) | unsigned(inRun)) & inside; ends; ends &= ends - 1)
+                seed(i + __builtin_ctz(ends), false);
+            inRun = (open >> (valid - 1)) & 1u;
+            i += valid;
+        }
+#endif
+        for (; i <= to; ++i) {
+            const bool open = r[i] != m_fill && !m_borders.is(r[i]);
+            if (!open && inRun) seed(i, false);
+            inRun = open;
+        }
+        if (inRun) {
+            if (to == xRight)
+                seed(xRight, true);
+            else
+                seed(to + 1, false);
         }
     }
 
@@ -313,10 +305,51 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    /// Bit k set when pixel k of the `blocks` blocks of four at p is a border.
+    unsigned borderBits(const uint32_t* p, int blocks) const {
+        unsigned bits = 0;
+        for (int k = 0; k < blocks; ++k) bits |= unsigned(maskOf(m_borders.of(load4(p + 4 * k)))) << (4 * k);
+        return bits;
+    }
+
+    /// Bit k set when pixel k of the `blocks` blocks of four at p is neither the fill colour nor a border.
+    unsigned unpaintedBits(const uint32_t* p, int blocks) const {
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        unsigned bits = 0;
+        for (int k = 0; k < blocks; ++k) {
+            const Block v = load4(p + 4 * k);
+            bits |= unsigned(maskOf(_mm_or_si128(_mm_cmpeq_epi32(v, fill), m_borders.of(v)))) << (4 * k);
+        }
+        return ~bits & ((1u << (4 * blocks)) - 1);
+    }
+
+    void storeFill(uint32_t* p) const {
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        for (int k = 0; k < 16; k += 4) _mm_storeu_si128(reinterpret_cast<Block*>(p + k), fill);
+    }
+
+    /// Paints pixels [from, to) counted from p; the other pixels of the blocks of four it touches are
+    /// written back unchanged.
+    void paintLanes(uint32_t* p, int from, int to) const {
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        const Block lane = _mm_setr_epi32(0, 1, 2, 3);
+        for (int k = from & ~3; k < to; k += 4) {
+            const Block index = _mm_add_epi32(lane, _mm_set1_epi32(k));
+            const Block paint = _mm_and_si128(_mm_cmpgt_epi32(index, _mm_set1_epi32(from - 1)),
+                                              _mm_cmplt_epi32(index, _mm_set1_epi32(to)));
+            Block* q = reinterpret_cast<Block*>(p + k);
+            const Block v = _mm_loadu_si128(q);
+            _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(paint, fill), _mm_andnot_si128(paint, v)));
+        }
+    }
+#endif
+
     uint32_t* m_pixels;
     int m_width, m_height;
     uint32_t m_fill;
     Borders m_borders;
+    const uint32_t* m_end;
 };
 
 /// Runs `work` with the cheapest border test that answers like the full one.
