@@ -2,3 +2,8 @@
 set(FRAMEWORK_DRAWING_SOURCES
   drawing/ZKGraphics.cpp
 )
+# The pens that stamp strokes into render textures.
+list(APPEND FRAMEWORK_DRAWING_SOURCES
+  drawing/ZKPen.cpp
+  drawing/ZKPenDouble.cpp
+)
