@@ -371,10 +371,16 @@ TEST(ZKGraphicsAlpha, ConversionsAndRoundTrips) {
             ASSERT_EQ(p[4 * c], uint8_t(float(c) * f)) << "alpha " << a << " red " << c;
             ASSERT_LE(p[4 * c], a);
             ASSERT_EQ(p[4 * c + 3], a);
-            if (a == 255) ASSERT_EQ(p[4 * c], c);
-            if (a == 0) ASSERT_EQ(p[4 * c + 1], 0);
+            if (a == 255) {
+                ASSERT_EQ(p[4 * c], c);
+            }
+            if (a == 0) {
+                ASSERT_EQ(p[4 * c + 1], 0);
+            }
         }
-        if (a == 128) EXPECT_EQ(p[4 * 255], 128);
+        if (a == 128) {
+            EXPECT_EQ(p[4 * 255], 128);
+        }
 
         // Back to straight alpha, then premultiplied again: truncation both ways loses at most one step,
         // and nothing at alpha 0 or 255.
