@@ -7,3 +7,7 @@ list(APPEND FRAMEWORK_DRAWING_SOURCES
   drawing/ZKPen.cpp
   drawing/ZKPenDouble.cpp
 )
+# The finger-painting canvas.
+list(APPEND FRAMEWORK_DRAWING_SOURCES
+  drawing/ZKCanvas.cpp
+)
