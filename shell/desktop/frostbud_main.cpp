@@ -1,8 +1,9 @@
 // frostbud: the game in a desktop window.
 //   frostbud [--size WxH] [--demo] [--resources DIR]
-//            [--scene shaders | widgets | skeleton | P001 [--model N]]
+//            [--scene shaders | widgets | skeleton | canvas | P001 [--model N]]
 // --scene P001 opens the building scene with snowman model N (1 to 4, default 1) after the start-up;
-// --scene widgets the widget gallery, --scene skeleton the skeleton viewer (the bird).
+// --scene widgets the widget gallery, --scene skeleton the skeleton viewer (the bird), --scene canvas
+// the drawing kit's gallery.
 // A bad option stops it before the window opens, with exit code 2.
 // The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
 // second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
@@ -30,6 +31,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefaults.h"
+#include "scenes/CanvasGallery.h"
 #include "scenes/P001.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/SkeletonViewer.h"
@@ -64,7 +66,7 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
                  "window in pixels (576x768)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"P001", "shaders", "widgets", "skeleton"},
+    options.choice("--scene", o.scene, {"P001", "shaders", "widgets", "skeleton", "canvas"},
                    "scene to start on after the start-up");
     options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
     return options.parseOrReport(argc, argv, exitCode);
@@ -211,6 +213,7 @@ int main(int argc, char** argv) {
             Scene* scene = o.scene == "shaders"    ? ShaderGallery::scene()
                            : o.scene == "widgets"  ? WidgetGallery::scene()
                            : o.scene == "skeleton" ? SkeletonViewer::scene()
+                           : o.scene == "canvas"   ? CanvasGallery::scene()
                                                    : P001::scene();
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
