@@ -35,6 +35,33 @@ void checkerboard(cairo_t* cr, double x, double y, double size) {
         }
 }
 
+// Draws the picture at `path` fitted into the box less `pad` (never above `maxScale`) on a checkerboard;
+// gives its size, or false (and a red box) when it does not decode.
+bool drawFitted(cairo_t* cr, const std::string& path, double x, double y, double box, double maxScale,
+                double pad, int& w, int& h) {
+    checkerboard(cr, x, y, box);
+    cairo_surface_t* pic = cairo_image_surface_create_from_png(path.c_str());
+    bool ok = cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        w = cairo_image_surface_get_width(pic);
+        h = cairo_image_surface_get_height(pic);
+        double scale = std::min({maxScale, (box - pad) / w, (box - pad) / h});
+        cairo_save(cr);
+        cairo_translate(cr, x + (box - w * scale) * 0.5, y + (box - h * scale) * 0.5);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, pic, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+        cairo_rectangle(cr, x, y, box, box);
+        cairo_fill(cr);
+    }
+    cairo_surface_destroy(pic);
+    return ok;
+}
+
 // The label font, read straight from its file so the sheet never depends on how the machine's font
 // configuration resolves a family name.
 class LabelFont {
@@ -103,27 +130,10 @@ std::string contactSheet(const std::string& root, const std::vector<std::string>
         for (size_t k = 0; k < paths.size(); ++k) {
             double x = MARGIN + static_cast<double>(k % COLUMNS) * CELL_W + (CELL_W - BOARD) * 0.5;
             double y = MARGIN + TITLE_H + static_cast<double>(k / COLUMNS) * CELL_H;
-            checkerboard(cr, x, y, BOARD);
-            cairo_surface_t* pic = cairo_image_surface_create_from_png((root + "/" + paths[k]).c_str());
             char size[64] = "unreadable";
-            if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
-                int w = cairo_image_surface_get_width(pic);
-                int h = cairo_image_surface_get_height(pic);
+            int w = 0, h = 0;
+            if (drawFitted(cr, root + "/" + paths[k], x, y, BOARD, 4.0, 8.0, w, h))
                 std::snprintf(size, sizeof size, "%d x %d", w, h);
-                double scale = std::min(4.0, std::min((BOARD - 8.0) / w, (BOARD - 8.0) / h));
-                cairo_save(cr);
-                cairo_translate(cr, x + (BOARD - w * scale) * 0.5, y + (BOARD - h * scale) * 0.5);
-                cairo_scale(cr, scale, scale);
-                cairo_set_source_surface(cr, pic, 0, 0);
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-                cairo_paint(cr);
-                cairo_restore(cr);
-            } else {
-                cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
-                cairo_rectangle(cr, x, y, BOARD, BOARD);
-                cairo_fill(cr);
-            }
-            cairo_surface_destroy(pic);
             double left = x - (CELL_W - BOARD) * 0.5 + 2;
             cairo_set_source_rgb(cr, 0.16, 0.22, 0.40);
             label(cr, haveFont, paths[k].c_str(), x + BOARD * 0.5, left, y + BOARD + 15, 10.5);
@@ -147,33 +157,6 @@ struct Section {
     std::string category;
     std::vector<std::string> names;  // NNN.png of the full pictures, sorted
 };
-
-// Draws the picture at `path` fitted into the box (never above `maxScale`) on a checkerboard; returns
-// its size, or false (and a red box) when it does not decode.
-bool drawFitted(cairo_t* cr, const std::string& path, double x, double y, double box, double maxScale, int& w,
-                int& h) {
-    checkerboard(cr, x, y, box);
-    cairo_surface_t* pic = cairo_image_surface_create_from_png(path.c_str());
-    bool ok = cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        w = cairo_image_surface_get_width(pic);
-        h = cairo_image_surface_get_height(pic);
-        double scale = std::min({maxScale, (box - 4.0) / w, (box - 4.0) / h});
-        cairo_save(cr);
-        cairo_translate(cr, x + (box - w * scale) * 0.5, y + (box - h * scale) * 0.5);
-        cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, pic, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    } else {
-        cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
-        cairo_rectangle(cr, x, y, box, box);
-        cairo_fill(cr);
-    }
-    cairo_surface_destroy(pic);
-    return ok;
-}
 
 }  // namespace
 
@@ -231,9 +214,9 @@ std::string decorationSheet(const std::string& root) {
                 double cy = y + static_cast<double>(k / DECO_COLUMNS) * cellHeight(s);
                 int tw = 0, th = 0, fw = 0, fh = 0;
                 bool thumb = drawFitted(cr, base + "Thumb/" + s.names[k], x,
-                                        cy + (FULL_BOX - THUMB_BOX) * 0.5, THUMB_BOX, 1.0, tw, th);
-                bool full =
-                    drawFitted(cr, base + "/" + s.names[k], x + THUMB_BOX + 6, cy, FULL_BOX, 2.0, fw, fh);
+                                        cy + (FULL_BOX - THUMB_BOX) * 0.5, THUMB_BOX, 1.0, 4.0, tw, th);
+                bool full = drawFitted(cr, base + "/" + s.names[k], x + THUMB_BOX + 6, cy, FULL_BOX, 2.0, 4.0,
+                                       fw, fh);
                 char text[96];
                 std::string number = s.names[k].substr(0, s.names[k].size() - 4);
                 if (thumb && full)
@@ -250,7 +233,7 @@ std::string decorationSheet(const std::string& root) {
                         std::snprintf(frame, sizeof frame, "/%s/%03d.png", number.c_str(), f);
                         int w = 0, h = 0;
                         drawFitted(cr, base + frame, x + THUMB_BOX + 6 + (f - 1) * (FRAME_BOX + 4),
-                                   cy + FULL_BOX + 26, FRAME_BOX, 1.0, w, h);
+                                   cy + FULL_BOX + 26, FRAME_BOX, 1.0, 4.0, w, h);
                     }
             }
             int rows = (static_cast<int>(s.names.size()) + DECO_COLUMNS - 1) / DECO_COLUMNS;
