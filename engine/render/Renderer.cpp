@@ -226,6 +226,15 @@ void Renderer::setOpaqueDrawing(bool enabled) {
     m_opaqueDrawing = enabled;
 }
 
+void Renderer::beginRun(Texture2D* texture, const BlendFunc& blend, GLProgram* program, bool mayBeOpaque,
+                        bool opaque) {
+    m_batchTexture = texture;
+    m_batchBlend = blend;
+    m_batchProgram = program;
+    m_batchMayBeOpaque = mayBeOpaque;
+    m_batchOpaque = opaque;
+}
+
 bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads,
                        const Quad& first) {
     if (texture && texture->getName() == 0) return false;
@@ -252,20 +261,13 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
         // Nothing is collected while the frame's clear waits, so it goes out before anything else.
         if (m_clearPending) resolveFrameClear(opaque ? &first : nullptr);
         flush();
-        m_batchTexture = texture;
-        m_batchBlend = blend;
-        m_batchProgram = program;
-        m_batchMayBeOpaque = mayBeOpaque;
-        m_batchOpaque = opaque;
+        beginRun(texture, blend, program, mayBeOpaque, opaque);
     } else if (m_submitInterval && collected + quads > m_submitInterval) {
         // Same state: send what is collected and let the driver start on it, then go on collecting.
         bool opaque = m_batchOpaque, mayBeOpaque = m_batchMayBeOpaque;
         flush();
         glFlush();
-        m_batchTexture = texture;
-        m_batchProgram = program;
-        m_batchOpaque = opaque;
-        m_batchMayBeOpaque = mayBeOpaque;
+        beginRun(texture, m_batchBlend, program, mayBeOpaque, opaque);
     }
     return true;
 }
@@ -302,11 +304,7 @@ void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& b
     if (!joins) {
         if (m_clearPending) resolveFrameClear(nullptr);
         flush();
-        m_batchTexture = texture;
-        m_batchBlend = blend;
-        m_batchProgram = program;
-        m_batchMayBeOpaque = false;
-        m_batchOpaque = false;
+        beginRun(texture, blend, program, false, false);
         m_batchHasExtras = true;
         m_batchExtras = extras;
         m_batchSecondTexture = extras.secondTexture;

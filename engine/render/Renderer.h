@@ -152,6 +152,9 @@ private:
     /// `cover` is the first quad when it draws opaque pixels, else null.
     void resolveFrameClear(const Quad* cover);
     void applyExtras();  // of the run about to be drawn
+    /// The state of a new run of quads, once the last one has been sent.
+    void beginRun(Texture2D* texture, const BlendFunc& blend, GLProgram* program, bool mayBeOpaque,
+                  bool opaque);
     bool ensureBuffers();
     bool ensureWideIndices(size_t quads);
     void detectDriver();
