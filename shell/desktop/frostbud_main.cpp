@@ -1,9 +1,8 @@
 // frostbud: the game in a desktop window.
 //   frostbud [--size WxH] [--demo] [--resources DIR]
-//            [--scene shaders | widgets | skeleton | canvas | P001 [--model N]]
-// --scene P001 opens the building scene with snowman model N (1 to 4, default 1) after the start-up;
-// --scene widgets the widget gallery, --scene skeleton the skeleton viewer (the bird), --scene canvas
-// the drawing kit's gallery.
+//            [--scene NAME [--model N]]
+// --scene NAME opens the scene of that name in app/SceneCatalogue.cpp after the start-up (the play
+// scenes with snowman model N, 1 to 4, default 1; the galleries of the widget set).
 // A bad option stops it before the window opens, with exit code 2.
 // The mouse is finger 0; a real touch screen gives real fingers. Hold Ctrl while dragging for a
 // second finger mirrored about the window centre (pinch and twist). Esc or Backspace is the back
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "app/LibraryEntry.h"
+#include "app/SceneCatalogue.h"
 #include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -31,11 +31,6 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefaults.h"
-#include "scenes/CanvasGallery.h"
-#include "scenes/P001.h"
-#include "scenes/ShaderGallery.h"
-#include "scenes/SkeletonViewer.h"
-#include "scenes/WidgetGallery.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/HostOptions.h"
 #include "shell/desktop/SdlMixerAudioEngine.h"
@@ -66,9 +61,8 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
                  "window in pixels (576x768)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"P001", "shaders", "widgets", "skeleton", "canvas"},
-                   "scene to start on after the start-up");
-    options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
+    options.choice("--scene", o.scene, SceneCatalogue::names(), "scene to start on after the start-up");
+    options.number("--model", o.model, 1, 4, "snowman model of the play scenes (1)");
     return options.parseOrReport(argc, argv, exitCode);
 }
 
@@ -210,11 +204,7 @@ int main(int argc, char** argv) {
         LibraryEntry::rendererInit(window.getPixelWidth(), window.getPixelHeight());
         if (!o.scene.empty()) {
             g_modelNo = o.model;
-            Scene* scene = o.scene == "shaders"    ? ShaderGallery::scene()
-                           : o.scene == "widgets"  ? WidgetGallery::scene()
-                           : o.scene == "skeleton" ? SkeletonViewer::scene()
-                           : o.scene == "canvas"   ? CanvasGallery::scene()
-                                                   : P001::scene();
+            Scene* scene = SceneCatalogue::build(o.scene);
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 // What the scene had made before it failed waits in the frame's pool.

@@ -3,15 +3,13 @@
 //
 //   frostbud-headless [--size WxH] [--script FILE] [--out DIR] [--frames N] [--demo]
 //                     [--resources DIR]
-//                     [--scene snowbase-test | shaders | widgets | skeleton | canvas | P001 [--model N]]
+//                     [--scene snowbase-test | NAME [--model N]]
 //                     [--shell-answer CODE=TEXT]...
 //
 // --scene snowbase-test starts the game and then shows a plain scene on the game's scene base (its
 // pop-up menu, photo preview and share buttons over the layout "test/snowbase-test.plist").
-// --scene widgets starts the game and then the widget gallery (scenes/WidgetGallery.h), --scene
-// skeleton the skeleton viewer (scenes/SkeletonViewer.h), --scene canvas the drawing kit's gallery
-// (scenes/CanvasGallery.h).
-// --scene P001 starts the game and then the building scene with snowman model N (1 to 4, default 1).
+// --scene NAME starts the game and then the scene of that name in app/SceneCatalogue.cpp (the play
+// scenes with snowman model N, 1 to 4, default 1; the galleries of the widget set).
 // Without a script it runs --frames frames (default 180) and writes the shot "final". Shots go to
 // OUT/NAME.png; OUT/bridge.txt lists the requests to the shell and OUT/audio.txt the sound calls.
 // The log line of each shot says how many shell requests and sound calls there had been by then (a
@@ -33,6 +31,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LibraryEntry.h"
+#include "app/SceneCatalogue.h"
 #include "app/services/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -47,12 +46,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "scenes/CanvasGallery.h"
-#include "scenes/P001.h"
-#include "scenes/ShaderGallery.h"
-#include "scenes/SkeletonViewer.h"
 #include "scenes/SnowBase.h"
-#include "scenes/WidgetGallery.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
 #include "shell/common/HostOptions.h"
@@ -104,9 +98,10 @@ bool parse(int argc, char** argv, Options& o, int& exitCode) {
     options.number("--frames", o.frames, 1, 1000000, "frames to run without a script (180)");
     options.flag("--demo", o.demo, "the engine demo instead of the game");
     options.text("--resources", "DIR", o.resources, "the resource tree");
-    options.choice("--scene", o.scene, {"snowbase-test", "P001", "shaders", "widgets", "skeleton", "canvas"},
-                   "scene to start on after the start-up");
-    options.number("--model", o.model, 1, 4, "snowman model of --scene P001 (1)");
+    std::vector<std::string> scenes = SceneCatalogue::names();
+    scenes.insert(scenes.begin(), "snowbase-test");
+    options.choice("--scene", o.scene, scenes, "scene to start on after the start-up");
+    options.number("--model", o.model, 1, 4, "snowman model of the play scenes (1)");
     options.repeated(
         "--shell-answer", "CODE=TEXT",
         [&o](const std::string& value) {
@@ -242,12 +237,8 @@ int main(int argc, char** argv) {
         LibraryEntry::rendererInit(o.width, o.height);
         if (!o.scene.empty()) {
             g_modelNo = o.model;
-            Scene* scene = o.scene == "P001"       ? P001::scene()
-                           : o.scene == "shaders"  ? ShaderGallery::scene()
-                           : o.scene == "widgets"  ? WidgetGallery::scene()
-                           : o.scene == "skeleton" ? SkeletonViewer::scene()
-                           : o.scene == "canvas"   ? CanvasGallery::scene()
-                                                   : SnowBaseTestScene::scene();
+            Scene* scene =
+                o.scene == "snowbase-test" ? SnowBaseTestScene::scene() : SceneCatalogue::build(o.scene);
             if (!scene) {
                 std::fprintf(stderr, "%s: the scene %s cannot be built\n", TAG, o.scene.c_str());
                 return 1;

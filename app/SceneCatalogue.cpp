@@ -1,0 +1,41 @@
+#include "app/SceneCatalogue.h"
+
+#include "scenes/CanvasGallery.h"
+#include "scenes/P001.h"
+#include "scenes/ShaderGallery.h"
+#include "scenes/SkeletonViewer.h"
+#include "scenes/WidgetGallery.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    engine::Scene* (*build)();
+};
+
+// One line a scene.
+const Entry ENTRIES[] = {
+    {"P001", [] { return P001::scene(); }},
+    {"shaders", [] { return ShaderGallery::scene(); }},
+    {"widgets", [] { return WidgetGallery::scene(); }},
+    {"skeleton", [] { return SkeletonViewer::scene(); }},
+    {"canvas", [] { return CanvasGallery::scene(); }},
+};
+
+}  // namespace
+
+namespace SceneCatalogue {
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const Entry& e : ENTRIES) out.emplace_back(e.name);
+    return out;
+}
+
+engine::Scene* build(const std::string& name) {
+    for (const Entry& e : ENTRIES)
+        if (name == e.name) return e.build();
+    return nullptr;
+}
+
+}  // namespace SceneCatalogue
