@@ -1,8 +1,10 @@
 #include "framework/drawing/ZKGraphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "engine/render/Image.h"
@@ -352,6 +354,258 @@ private:
     const uint32_t* m_end;
 };
 
+/// The whole fill when painting cannot make a border (the fill colour is none), which is when the
+/// order seeds are taken in cannot change the result. A row is read once, when the fill first reaches
+/// it, into bit masks of its borders and of its open pixels (neither border nor fill colour), 64
+/// pixels a word; span ends and the runs next to a span are then found with a few bit operations on
+/// masks that stay in the cache, and a marked span only clears its open bits. The picture is written
+/// at the end, row after row, in one pass: the fill colour goes wherever a marked row is neither border
+/// nor open, which is the spans plus pixels that had the fill colour already. It follows the seeds of
+/// `Spans::fill` (same spans, same runs, same order) and paints the same pixels.
+template <class Borders>
+class BitFill {
+public:
+    BitFill(uint32_t* pixels, int width, int height, uint32_t fill, const Borders& borders)
+        : m_pixels(pixels),
+          m_width(width),
+          m_height(height),
+          m_words((width + 63) / 64),
+          m_fill(fill),
+          m_borders(borders),
+          m_ready(size_t(height), 0),
+          m_marked(size_t(height), 0) {
+        std::vector<Bits>& bits = scratch();
+        const size_t needed = size_t(m_words) * size_t(height);
+        if (bits.size() < needed) bits.resize(needed);
+        m_bits = bits.data();
+    }
+
+    void fill(const Vec2& start) {
+        struct Seed {
+            int x, y, runPixel;
+        };
+        std::vector<Seed> stack;
+        stack.reserve(256);
+        auto push = [&stack](int x, int y, int runPixel) { stack.push_back({x, y, runPixel}); };
+        {
+            const int x = int(start.x), y = int(start.y);
+            Bits* r = row(y);
+            const int left = x - leftEnd(r, x), right = rightEnd(r, x) - x;
+            mark(r, y, x - left, x + right);
+            int xRight = int(std::trunc(start.x + float(right) - 1.0f));
+            if (xRight >= m_width) xRight = m_width - 1;
+            int xLeft = int(std::trunc(start.x - float(left)));
+            if (xLeft < 0) xLeft = 0;
+            for (const int ny : {int(std::trunc(start.y - 1.0f)), int(std::trunc(start.y + 1.0f))})
+                runs(ny, xLeft, xRight, push);
+        }
+        while (!stack.empty()) {
+            const Seed s = stack.back();
+            stack.pop_back();
+            // Open when it was found: marked since means its span is done.
+            if (!((row(s.y)[s.runPixel >> 6].open >> (s.runPixel & 63)) & 1u)) continue;
+            Bits* r = row(s.y);
+            const int from = leftEnd(r, s.x), to = rightEnd(r, s.x);
+            mark(r, s.y, from, to);
+            runs(s.y - 1, from, to - 1, push);
+            runs(s.y + 1, from, to - 1, push);
+        }
+        paint();
+    }
+
+private:
+    struct Bits {
+        uint64_t border;  // bits past the last column are set
+        uint64_t open;    // cleared as spans are marked
+    };
+
+    /// Grown to the largest picture filled on this thread and kept: a fresh one for each fill would be
+    /// paid for in page faults.
+    static std::vector<Bits>& scratch() {
+        static thread_local std::vector<Bits> bits;
+        return bits;
+    }
+
+    Bits* row(int y) {
+        Bits* r = m_bits + size_t(y) * size_t(m_words);
+        if (!m_ready[size_t(y)]) {
+            for (int k = 0; k < m_words; ++k) r[k] = read(y, k);
+            m_ready[size_t(y)] = 1;
+        }
+        return r;
+    }
+
+    Bits read(int y, int k) const {
+        const uint32_t* p = m_pixels + size_t(y) * size_t(m_width) + size_t(64 * k);
+        const int n = std::min(64, m_width - 64 * k);
+        uint64_t border = 0, notOpen = 0;
+        int i = 0;
+#if defined(__SSE2__)
+        // Sixteen pixels a step: their four blocks of answers are narrowed to one byte a pixel.
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        for (; i + 16 <= n; i += 16) {
+            Block b[4], f[4];
+            for (int j = 0; j < 4; ++j) {
+                const Block v = load4(p + i + 4 * j);
+                b[j] = m_borders.of(v);
+                f[j] = _mm_or_si128(b[j], _mm_cmpeq_epi32(v, fill));
+            }
+            const Block bb = _mm_packs_epi16(_mm_packs_epi32(b[0], b[1]), _mm_packs_epi32(b[2], b[3]));
+            const Block ff = _mm_packs_epi16(_mm_packs_epi32(f[0], f[1]), _mm_packs_epi32(f[2], f[3]));
+            border |= uint64_t(unsigned(_mm_movemask_epi8(bb))) << i;
+            notOpen |= uint64_t(unsigned(_mm_movemask_epi8(ff))) << i;
+        }
+        for (; i + 4 <= n; i += 4) {
+            const Block v = load4(p + i);
+            const Block b = m_borders.of(v);
+            border |= uint64_t(unsigned(maskOf(b))) << i;
+            notOpen |= uint64_t(unsigned(maskOf(_mm_or_si128(b, _mm_cmpeq_epi32(v, fill))))) << i;
+        }
+#endif
+        for (; i < n; ++i) {
+            const bool b = m_borders.is(p[i]);
+            border |= uint64_t(b) << i;
+            notOpen |= uint64_t(b || p[i] == m_fill) << i;
+        }
+        const uint64_t inside = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+        return {border | ~inside, ~notOpen & inside};
+    }
+
+    /// Where painting from x rightward stops: the first border at or after x, or the last column.
+    int rightEnd(const Bits* r, int x) const {
+        const int last = m_width - 1;
+        if (x >= last) return x;
+        int k = x >> 6;
+        uint64_t b = r[k].border & (~uint64_t(0) << (x & 63));
+        while (!b) {
+            if (64 * (k + 1) >= last) return last;
+            b = r[++k].border;
+        }
+        const int at = 64 * k + __builtin_ctzll(b);
+        return at < last ? at : last;
+    }
+
+    /// The first pixel painted leftward from x − 1: right of the nearest border before x, never the
+    /// first column (x itself when there is nothing to paint).
+    int leftEnd(const Bits* r, int x) const {
+        if (x <= 1) return x;
+        const int from = x - 1;
+        int k = from >> 6;
+        uint64_t b = r[k].border & (~uint64_t(0) >> (63 - (from & 63)));
+        while (!b) {
+            if (k == 0) return 1;
+            b = r[--k].border;
+        }
+        const int at = 64 * k + 63 - __builtin_clzll(b);
+        return at >= 1 ? at + 1 : 1;
+    }
+
+    /// Marks [from, to) of row y as painted.
+    void mark(Bits* r, int y, int from, int to) {
+        if (from >= to) return;
+        m_marked[size_t(y)] = 1;
+        for (int k = from >> 6, last = (to - 1) >> 6; k <= last; ++k) {
+            uint64_t mask = ~uint64_t(0);
+            if (k == from >> 6) mask &= ~uint64_t(0) << (from & 63);
+            if (k == last && (to & 63)) mask &= ~uint64_t(0) >> (64 - (to & 63));
+            r[k].open &= ~mask;
+        }
+    }
+
+    /// push(x, y, runPixel) for each open run of row y within [xl, xr], left to right: x is the pixel
+    /// right of the run, or xr when the run reaches it, and runPixel the run's last pixel.
+    template <class Push>
+    void runs(int y, int xl, int xr, Push& push) {
+        if (y <= 0 || y >= m_height - 1) return;
+        if (xl < 0) xl = 0;
+        if (xr > m_width - 1) xr = m_width - 1;
+        if (xl > xr) return;
+        const Bits* r = row(y);
+        const int first = xl >> 6, last = xr >> 6;
+        auto masked = [&](int k) {
+            uint64_t o = r[k].open;
+            if (k == first) o &= ~uint64_t(0) << (xl & 63);
+            if (k == last) o &= ~uint64_t(0) >> (63 - (xr & 63));
+            return o;
+        };
+        uint64_t cur = masked(first);
+        for (int k = first; k <= last; ++k) {
+            const uint64_t next = k < last ? masked(k + 1) : 0;
+            // A run ends where an open pixel is followed by one that is not (or by xr's right).
+            for (uint64_t ends = cur & ~((cur >> 1) | (next << 63)); ends; ends &= ends - 1) {
+                const int e = 64 * k + __builtin_ctzll(ends);
+                if (e == xr)
+                    push(xr, y, xr);
+                else
+                    push(e + 1, y, e);
+            }
+            cur = next;
+        }
+    }
+
+    /// Writes the fill colour over the marked rows' spans, in memory order.
+    void paint() {
+        for (int y = 0; y < m_height; ++y) {
+            if (!m_marked[size_t(y)]) continue;
+            const Bits* r = m_bits + size_t(y) * size_t(m_words);
+            uint32_t* p = m_pixels + size_t(y) * size_t(m_width);
+            for (int k = 0; k < m_words; ++k)
+                if (const uint64_t marked = ~(r[k].border | r[k].open)) paintWord(p + 64 * k, marked);
+        }
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+    }
+
+    void paintWord(uint32_t* p, uint64_t marked) const {
+#if defined(__SSE2__)
+        const Block fill = _mm_set1_epi32(int(m_fill));
+        if (marked == ~uint64_t(0)) {
+            // A whole word of a wide span: written past the cache, since it is not read again here.
+            if ((reinterpret_cast<uintptr_t>(p) & 15) == 0)
+                for (int i = 0; i < 64; i += 4) _mm_stream_si128(reinterpret_cast<Block*>(p + i), fill);
+            else
+                for (int i = 0; i < 64; i += 4) _mm_storeu_si128(reinterpret_cast<Block*>(p + i), fill);
+            return;
+        }
+        for (int i = 0; marked; i += 4, marked >>= 4) {
+            const unsigned nibble = unsigned(marked & 15u);
+            if (!nibble) continue;
+            Block* q = reinterpret_cast<Block*>(p + i);
+            if (nibble == 15u) {
+                _mm_storeu_si128(q, fill);
+                continue;
+            }
+            const Block paint = m_lanes[nibble];
+            const Block v = _mm_loadu_si128(q);
+            _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(paint, fill), _mm_andnot_si128(paint, v)));
+        }
+#else
+        for (int i = 0; marked; ++i, marked >>= 1)
+            if (marked & 1u) p[i] = m_fill;
+#endif
+    }
+
+#if defined(__SSE2__)
+    /// For each four bits, the lanes they select.
+    struct Lanes {
+        Block masks[16];
+        Lanes() {
+            for (int n = 0; n < 16; ++n)
+                masks[n] = _mm_setr_epi32(n & 1 ? -1 : 0, n & 2 ? -1 : 0, n & 4 ? -1 : 0, n & 8 ? -1 : 0);
+        }
+        const Block& operator[](unsigned n) const { return masks[n]; }
+    };
+    const Lanes m_lanes;
+#endif
+    uint32_t* m_pixels;
+    int m_width, m_height, m_words;
+    uint32_t m_fill;
+    Borders m_borders;
+    Bits* m_bits = nullptr;  // read only in rows m_ready marks
+    std::vector<uint8_t> m_ready, m_marked;
+};
+
 /// Runs `work` with the cheapest border test that answers like the full one.
 template <class Work>
 void withBorders(const std::vector<Color4B>& borders, int tolerance, Work&& work) {
@@ -464,7 +718,11 @@ void ZKGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill,
 
     uint32_t* pixels = pixelWords(image);
     withBorders(borders, tolerance, [&](const auto& test) {
-        Spans<std::decay_t<decltype(test)>>(pixels, width, height, packed(fill), test).fill(start);
+        using Test = std::decay_t<decltype(test)>;
+        if (test.is(packed(fill)))
+            Spans<Test>(pixels, width, height, packed(fill), test).fill(start);
+        else
+            BitFill<Test>(pixels, width, height, packed(fill), test).fill(start);
     });
 }
 

@@ -272,10 +272,11 @@ TEST(ZKGraphicsFill, PaintsTheAreaItWasMeantTo) {
 }
 
 TEST(ZKGraphicsFill, MatchesTheAlgorithmOnRandomPictures) {
-    // Widths past a few blocks of sixteen reach the wide paths and their tails on both sides.
+    // Widths past a few blocks of sixteen reach the wide paths and their tails on both sides, and past
+    // two words of 64 pixels the runs and spans that cross words.
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
-        const int w = 1 + int(random() % 70), h = 1 + int(random() % 12);
+        const int w = 1 + int(random() % 150), h = 1 + int(random() % 12);
         const int density = int(random() % 5);
         std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
         for (std::string& row : rows)
