@@ -429,6 +429,11 @@ private:
     Bits* row(int y) {
         Bits* r = m_bits + size_t(y) * size_t(m_words);
         if (!m_ready[size_t(y)]) {
+#if defined(__SSE2__)
+            // The row is read once: past the caches that keep the masks.
+            const char* p = reinterpret_cast<const char*>(m_pixels + size_t(y) * size_t(m_width));
+            for (size_t b = 0; b < size_t(m_width) * 4; b += 64) _mm_prefetch(p + b, _MM_HINT_NTA);
+#endif
             for (int k = 0; k < m_words; ++k) r[k] = read(y, k);
             m_ready[size_t(y)] = 1;
         }
