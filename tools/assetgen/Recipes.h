@@ -32,5 +32,7 @@ void addFaceDecorations(AssetList& out);
 void addOrnamentDecorations(AssetList& out);
 void addItemDecorations(AssetList& out);
 void addDecorationBar(AssetList& out);
+void addAlbumPictures(AssetList& out);
+void addParentGatePictures(AssetList& out);
 
 }  // namespace assetgen

@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
     addDecorationBar(all);
     addWidgetPictures(all);
     addBirdSkeleton(all);
+    addAlbumPictures(all);
+    addParentGatePictures(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
