@@ -599,6 +599,28 @@ void branch(Canvas& c) { twig(c, 10, 58, c.width() - 14, 46, 24, 0, 23); }
 
 }  // namespace
 
+void drawRobin(cairo_t* cr, double wingLift, bool happy) {
+    // The wings swing up about the top of the back, the far one a little further so both show.
+    auto lifted = [cr](double angle, const std::function<void()>& draw) {
+        cairo_save(cr);
+        cairo_translate(cr, 4, -10);
+        cairo_rotate(cr, angle);
+        cairo_translate(cr, -4, 10);
+        draw();
+        cairo_restore(cr);
+    };
+    lifted(wingLift * 1.2, [cr] { wing(cr, 12, -12, -26, -10, 16, FEATHER_DARK); });
+    tailPart(cr);
+    feetPart(cr);
+    bodyPart(cr);
+    lifted(wingLift, [cr] { wing(cr, 12, -2, -30, 14, 20, FEATHER); });
+    headPart(cr);
+    if (happy)
+        eyeShut(cr);
+    else
+        eyeOpen(cr);
+}
+
 void addBirdSkeleton(AssetList& out) {
     out.push_back(picture(std::string(DIR) + "bird.png", PAGE_W, PAGE_H, drawPage));
     out.push_back({std::string(DIR) + "bird.atlas", atlasText});

@@ -31,6 +31,9 @@ void twig(Canvas& canvas, double x1, double y1, double x2, double y2, double thi
           uint64_t seed);
 /// An autumn leaf centred on (x, y), its tip pointing at `angle`; `maple` gives a lobed leaf.
 void leaf(Canvas& canvas, double x, double y, double length, double angle, Rgb color, bool maple);
+/// The home scene's robin whole, in its art space (points, y down, facing right, about 120 x 80 round
+/// the origin): `wingLift` raises both wings (radians), `happy` shuts its eyes in a smile.
+void drawRobin(cairo_t* cr, double wingLift, bool happy);
 /// A six-armed snowflake of radius r.
 void snowflake(cairo_t* cr, double cx, double cy, double r, double width, Rgb color, double alpha);
 
