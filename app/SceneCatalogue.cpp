@@ -1,6 +1,7 @@
 #include "app/SceneCatalogue.h"
 
 #include "scenes/CanvasGallery.h"
+#include "scenes/GateGallery.h"
 #include "scenes/P001.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/SkeletonViewer.h"
@@ -20,6 +21,7 @@ const Entry ENTRIES[] = {
     {"widgets", [] { return WidgetGallery::scene(); }},
     {"skeleton", [] { return SkeletonViewer::scene(); }},
     {"canvas", [] { return CanvasGallery::scene(); }},
+    {"gate", [] { return GateGallery::scene(); }},
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // General helpers: text, parsing, file names, arrays, time, click gates, random numbers, scenes.
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 
 #include "engine/base/Clock.h"
@@ -40,7 +39,8 @@ bool ZKUtils::canClick(const std::string& name, int64_t ms) {
 
 bool ZKUtils::canClick(int64_t ms) { return canClick(DEFAULT_GATE, ms); }
 
-void ZKUtils::randomize() { srand48(static_cast<long>(std::time(nullptr))); }
+// The time through the engine clock: a run on a manual clock draws the same numbers every time.
+void ZKUtils::randomize() { srand48(static_cast<long>(millisecond() / 1000)); }
 
 int ZKUtils::randomInt(int n) {
     if (n == 0) return 0;
