@@ -1,5 +1,6 @@
 #include "app/SceneCatalogue.h"
 
+#include "scenes/AlbumOpener.h"
 #include "scenes/CanvasGallery.h"
 #include "scenes/GateGallery.h"
 #include "scenes/P001.h"
@@ -22,6 +23,7 @@ const Entry ENTRIES[] = {
     {"skeleton", [] { return SkeletonViewer::scene(); }},
     {"canvas", [] { return CanvasGallery::scene(); }},
     {"gate", [] { return GateGallery::scene(); }},
+    {"album", [] { return AlbumOpener::scene(); }},
 };
 
 }  // namespace

@@ -9,6 +9,9 @@
 #ifndef FROSTBUD_MAKER_APPS_URL
 #define FROSTBUD_MAKER_APPS_URL "https://play.google.com/store/apps/developer?id=Frostbud"
 #endif
+#ifndef FROSTBUD_CONTEST_MAIL_ADDRESS
+#define FROSTBUD_CONTEST_MAIL_ADDRESS "contest@frostbud.example"
+#endif
 
 namespace settings {
 
@@ -22,5 +25,7 @@ inline constexpr const char* SOCIAL_APP_ID = "730295146038817";
 inline constexpr const char* STORE_PAGE_URL = FROSTBUD_STORE_PAGE_URL;
 /// The maker's list of apps in the store (more-games dialog, e-mail text).
 inline constexpr const char* MAKER_APPS_URL = FROSTBUD_MAKER_APPS_URL;
+/// Where the album's photo contest entries are mailed.
+inline constexpr const char* CONTEST_MAIL_ADDRESS = FROSTBUD_CONTEST_MAIL_ADDRESS;
 
 }  // namespace settings

@@ -1,5 +1,6 @@
 # The ZKUtils helpers and the bridge to the application shell.
 set(FRAMEWORK_UTILS_SOURCES
+  utils/ZKAlbumFiles.cpp
   utils/ZKShell.cpp
   utils/ZKUtilsBase64.cpp
   utils/ZKUtilsBezier.cpp

@@ -1,5 +1,6 @@
 #include "shell/recording/RecordingShell.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/StringUtils.h"
@@ -109,7 +110,10 @@ std::string RecordingShell::defaultAnswer(int code, const std::string& argument)
             std::string dir = argument.substr(0, bar);
             std::string suffix = bar == std::string::npos ? "" : argument.substr(bar + 1);
             std::string names;
-            for (const std::string& name : engine::FileUtils::getInstance().listFiles(dir))
+            // Oldest first: the game's photo names start with the time they were taken.
+            std::vector<std::string> found = engine::FileUtils::getInstance().listFiles(dir);
+            std::sort(found.begin(), found.end());
+            for (const std::string& name : found)
                 if (engine::endsWith(name, suffix)) names += name + "|";
             return names;
         }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -192,7 +193,10 @@ bool DesktopShell::actionRetString(int code, const std::string& argument, std::s
             std::string folder = argument.substr(0, bar);
             std::string suffix = bar == std::string::npos ? "" : argument.substr(bar + 1);
             answer.clear();
-            for (const std::string& name : engine::FileUtils::getInstance().listFiles(folder))
+            // Oldest first: the game's photo names start with the time they were taken.
+            std::vector<std::string> names = engine::FileUtils::getInstance().listFiles(folder);
+            std::sort(names.begin(), names.end());
+            for (const std::string& name : names)
                 if (engine::endsWith(name, suffix)) answer += name + "|";
             break;
         }
