@@ -32,7 +32,7 @@ WeakRef<Node> AlbumList::s_backScene;
 
 namespace {
 
-const char* const TAG = "AlbumList";
+const char* const TAG = "album";
 const char* const SYSTEM_ALBUM = "Frostbud";
 const char* const MAIL_TEXT =
     "|Frostbud!|Look at the best app for you!\n\nIt's the most fun DressUp game.\n\nHere is a link to "
@@ -243,6 +243,7 @@ void AlbumList::reloadAlbum() {
     ZKUtils::getFolderFiles(ZKUtils::getWritableFolderPath(FOLDER_NAME), listed, ZKAlbumFiles::THUMB_SUFFIX,
                             2);
     m_thumbnails = ZKAlbumFiles::keepThumbnails(listed);
+    log::info(TAG, "photos listed: %zu", m_thumbnails.size());
     if (m_thumbnails.empty()) return;
 
     const float s = scaleS();
@@ -343,12 +344,14 @@ void AlbumList::onItemClick(Node* node, void* data) {
     if (Node* mark = sprite->getChildByTag(TAG_MARK)) {
         sprite->removeChild(mark, true);
         if (selected != m_selection.end()) m_selection.erase(selected);
+        log::info(TAG, "photo %d unmarked", sprite->getTag() + 1);
     } else if (Sprite* newMark = Sprite::create(MARK_FILE)) {
         newMark->setScale(sprite->getScale() != 0 ? scaleS() / sprite->getScale() : scaleS());
         newMark->setAnchorPoint(Vec2(1, 0));
         newMark->setPosition(Vec2(sprite->getContentSize().width, 0));
         sprite->addChild(newMark, 0, TAG_MARK);
         if (selected == m_selection.end()) m_selection.emplace_back(sprite);
+        log::info(TAG, "photo %d marked", sprite->getTag() + 1);
     }
     if (auto* remove = dynamic_cast<ZKSprite*>(m_toolbar->getItemByTag(TAG_DELETE_DO)))
         remove->setEnabled(!m_selection.empty());
@@ -368,6 +371,7 @@ void AlbumList::showPhoto(ZKSprite* thumbnail) {
     setListEnabled(false);
     m_toolbar->setVisible(false);
     m_dimLayer->setVisible(true);
+    log::info(TAG, "photo %d shown", index + 1);
 }
 
 void AlbumList::setListEnabled(bool on) {
@@ -379,6 +383,7 @@ void AlbumList::setListEnabled(bool on) {
 }
 
 void AlbumList::switchEditMode(bool on) {
+    if (on != m_editMode) log::info(TAG, "edit mode %s", on ? "on" : "off");
     m_editMode = on;
     if (Node* edit = m_toolbar->getItemByTag(TAG_DELETE)) edit->setVisible(!on);
     if (auto* remove = dynamic_cast<ZKSprite*>(m_toolbar->getItemByTag(TAG_DELETE_DO))) {
@@ -401,6 +406,7 @@ void AlbumList::deleteSelectedItems() {
         ZKUtils::deleteFile(thumb);
         cache.removeTextureForKey(thumb);
     }
+    log::info(TAG, "photos deleted: %zu", m_selection.size());
     m_selection.clear();
     switchEditMode(false);
     reloadAlbum();
@@ -415,6 +421,7 @@ void AlbumList::onButtonClick(Ref* sender) {
     ZKUtils::playEffect(tag == TAG_BACK ? "close" : "button");
     switch (tag) {
         case TAG_BACK:
+            log::info(TAG, "back");
             s_lastBackTime = ZKUtils::millisecond();
             Director::getInstance().popScene();
             break;
@@ -426,6 +433,7 @@ void AlbumList::onButtonClick(Ref* sender) {
                                       zkCallbackFn(&AlbumList::onDialogCallback));
             break;
         case TAG_CLOSE:
+            log::info(TAG, "photo closed");
             m_dimLayer->setVisible(false);
             setListEnabled(true);
             m_toolbar->setVisible(true);

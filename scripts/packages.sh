@@ -14,7 +14,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev default-jdk-headless
 )
 BENCH_PACKAGES=(libbenchmark-dev libopencv-imgproc-dev libopencv-core-dev)
-WINDOW_PACKAGES=(xvfb xauth xdotool imagemagick xfonts-base)
+WINDOW_PACKAGES=(xvfb xauth xdotool imagemagick xfonts-base x11-utils)
 
 # Installs whatever of the given packages is missing: with apt-get when running as root,
 # otherwise prints the exact command to run and fails.
