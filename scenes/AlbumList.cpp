@@ -257,10 +257,11 @@ void AlbumList::reloadAlbum() {
     const float tw = thumb.width, th = thumb.height;
     const float rowHeight = th + 120 * s;
 
-    m_scrollLayer = ZKVScrollLayer::create();
-    if (!m_scrollLayer) return;
+    ZKVScrollLayer* list = ZKVScrollLayer::create();
+    if (!list) return;
     // Thumbnails see a touch before the list, which still scrolls with it.
-    const int thumbPriority = m_scrollLayer->getTouchPriority() - 2;
+    const int thumbPriority = list->getTouchPriority() - 2;
+    std::vector<ZKSprite*> sprites;
 
     Array* items = Array::create();
     ZKLayer* row = nullptr;
@@ -269,7 +270,7 @@ void AlbumList::reloadAlbum() {
     for (size_t i = 0; i < m_thumbnails.size(); ++i) {
         if (i % 3 == 0) {
             row = ZKLayer::create();
-            if (!row) return;
+            if (!row) return;  // the list and its rows go with the frame's pool
             items->addObject(ZKScrollItem::create(row, 0, rowHeight));
             if (ZKSprite* shelf = ZKSprite::spriteWithoutLoad(SHELF_FILE)) {
                 shelf->setScale(s);
@@ -291,7 +292,7 @@ void AlbumList::reloadAlbum() {
         sprite->setSwallowTouches(false);
         sprite->setTouchPriority(thumbPriority);
         row->addChild(sprite, 1);
-        m_thumbSprites.push_back(sprite);
+        sprites.push_back(sprite);
         frame->setScaleX((tw + 2 * 10 * s) / FRAME_PICTURE_SIDE);
         frame->setScaleY((th + 2 * 10 * s) / FRAME_PICTURE_SIDE);
         frame->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -299,14 +300,16 @@ void AlbumList::reloadAlbum() {
         row->addChild(frame, 0);
     }
 
-    m_scrollLayer->initWithItems(items, rect, nullptr, true, nullptr, nullptr, 255, Color3B::white(), false,
-                                 false, true, 0, false);
-    m_scrollLayer->pageMode = false;
-    m_scrollLayer->setOnScrollStoped(this, zkFn(&AlbumList::onScrollStoped));
-    m_scrollLayer->showPage(page, true, false);
-    m_scrollLayer->setPositionY(y);
-    m_scrollLayer->updateScrollPosition(0, 0);
-    addChild(m_scrollLayer);
+    list->initWithItems(items, rect, nullptr, true, nullptr, nullptr, 255, Color3B::white(), false, false,
+                        true, 0, false);
+    list->pageMode = false;
+    list->setOnScrollStoped(this, zkFn(&AlbumList::onScrollStoped));
+    m_scrollLayer = list;
+    m_thumbSprites = std::move(sprites);
+    list->showPage(page, true, false);
+    list->setPositionY(y);
+    list->updateScrollPosition(0, 0);
+    addChild(list);
 }
 
 ZKSprite* AlbumList::getThumbnail(int index) const {
