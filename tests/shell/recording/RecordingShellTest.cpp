@@ -61,10 +61,11 @@ TEST(RecordingShell, FoldersLiveUnderTheOutputFolder) {
     EXPECT_EQ(temp, out + "/tmp/");
     EXPECT_TRUE(std::filesystem::is_directory(temp));
 
-    for (const char* name : {"20240101120000_2.png", "20240101120000_1.png", "notes.txt"})
+    for (const char* name :
+         {"20240101120009_2.png", "20240101120000_2.png", "20240101120000_1.png", "notes.txt"})
         std::ofstream(album + "/" + name) << "x";
     std::string listed = ZKUtils::callaction_retstr(28, (album + "|_2.png").c_str());
-    EXPECT_EQ(listed, "20240101120000_2.png|");
+    EXPECT_EQ(listed, "20240101120000_2.png|20240101120009_2.png|");  // oldest first
 }
 
 TEST(RecordingShell, ScriptedQueriesAndAnUnreachableShell) {

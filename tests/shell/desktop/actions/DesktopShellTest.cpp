@@ -197,6 +197,17 @@ TEST_F(DesktopShellTest, AlbumFoldersAreMadeInThePicturesFolder) {
     EXPECT_EQ(shell::XdgFolders::pictures(), m_world.temp / "pics");
 }
 
+// The in-game album lists its folder through the shell: the names with the suffix, oldest first.
+TEST_F(DesktopShellTest, FolderListingsAreSortedByName) {
+    const std::string folder = m_world.temp / "listed";
+    std::filesystem::create_directories(folder + "/20240101120003_2.png");
+    for (const char* name :
+         {"20240101120002_2.png", "20231231235959_2.png", "20240101120002_1.png", "20240101120010_2.png"})
+        writeFile(folder + "/" + name, "x");
+    EXPECT_EQ(ZKUtils::callaction_retstr(28, (folder + "|_2.png").c_str()),
+              "20231231235959_2.png|20240101120002_2.png|20240101120010_2.png|");
+}
+
 TEST_F(DesktopShellTest, TemporaryFolderIsPrivateAndEndsWithASlash) {
     std::string runtime = m_world.temp / "run";
     std::filesystem::create_directories(runtime);
