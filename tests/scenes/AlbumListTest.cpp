@@ -550,7 +550,10 @@ long residentKilobytes() {
 TEST_F(AlbumScaleTest, AThousandPhotosLoadOnlyTheRowsNearTheViewThroughToTheEnd) {
     const int PHOTOS = 1000;
     const Size shown = AlbumList::getPhotoThumbSize(Size(768, 1024));
-    RefPtr<Image> thumb = noise(int(shown.width), int(shown.height), 4);
+    // Plain pictures keep the files small; decoded, each takes its full size all the same.
+    RefPtr<Image> thumb = Image::make(int(shown.width), int(shown.height), nullptr, false);
+    for (int y = 0; y < thumb->getHeight(); ++y)
+        for (int x = 0; x < thumb->getWidth(); ++x) thumb->setPixel(x, y, Color4B(90, 140, 200, 255));
     const std::string first = albumFolder + "/first.png";
     ASSERT_TRUE(thumb->save(first));
     const std::string bytes = readBytes(first);
