@@ -46,6 +46,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "scenes/SnowBase.h"
 #include "shell/common/DemoScene.h"
 #include "shell/common/EglContext.h"
@@ -135,6 +136,9 @@ public:
         : GameTarget(clock), m_context(context), m_out(std::move(out)), m_bridge(bridge), m_audio(audio) {}
 
     void frame() override {
+        // Pictures asked for asynchronously arrive in the next frame, however busy the machine: the
+        // frames run on a manual clock, the loader in real time.
+        TextureCache::getInstance().waitForLoader();
         GameTarget::frame();
         m_context.endFrame();
         ++m_frames;
