@@ -22,6 +22,7 @@
 #include "framework/utils/ZKUtils.h"
 #include "framework/widgets/ZKScrollItem.h"
 #include "framework/widgets/ZKVScrollLayer.h"
+#include "uikit/PVForParent.h"
 #include "uikit/PVSnapshotLayer.h"
 #include "uikit/PVToolbar.h"
 
@@ -455,9 +456,7 @@ void AlbumList::onButtonClick(Ref* sender) {
 }
 
 void AlbumList::askGrownUp(int tag) {
-    // GROWN-UP CHECK: the parent gate is opened here, calling onGrownUpPassed(tag, "") when it is
-    // passed. Until the gate is part of the UI kit the share goes straight on.
-    onGrownUpPassed(tag, "");
+    PVForParent::show(this, GATE_Z_ORDER, zkCallbackFn(&AlbumList::onGrownUpPassed), tag, "", 0);
 }
 
 void AlbumList::onGrownUpPassed(int tag, const char*) { share(tag); }

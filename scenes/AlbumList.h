@@ -21,9 +21,9 @@ class ZKVScrollLayer;
 
 /// The in-game photo album: the photos stored in the game's album folder as thumbnails, three to a
 /// row in a free-scrolling column; a tap shows one large in the photo preview with its share
-/// buttons, and in edit mode taps mark photos to delete, photo and thumbnail together. The static
-/// operations put photos into the album with their thumbnails; no photo is ever written over
-/// another, and a save that fails leaves neither file behind and tells the user nothing.
+/// buttons (behind the parent gate), and in edit mode taps mark photos to delete, photo and thumbnail
+/// together. The static operations put photos into the album with their thumbnails; no photo is ever written
+/// over another, and a save that fails leaves neither file behind and tells the user nothing.
 class AlbumList : public engine::Layer {
 public:
     static constexpr int TAG_BACK = 3103;
@@ -37,6 +37,7 @@ public:
     static constexpr int TAG_MARK = 10;  // the check mark, a child of a selected thumbnail
     static constexpr int DIM_Z_ORDER = 99;
     static constexpr int SNAPSHOT_Z_ORDER = 100;
+    static constexpr int GATE_Z_ORDER = 200;
     static constexpr int TOOLBAR_Z_ORDER = 50;
     static constexpr const char* FOLDER_NAME = "album";
     static constexpr const char* BACKGROUND_FILE = "album/bg.png";
@@ -109,7 +110,7 @@ private:
     void onScrollStoped(engine::Node* node);
     /// Thumbnails scrolled out of the loaded pages give their pictures back.
     void unloadFarThumbnails();
-    /// Sharing leaves the game: it goes through the grown-ups' check first.
+    /// Sharing leaves the game: a grown-up passes the parent gate first.
     void askGrownUp(int tag);
     void onGrownUpPassed(int tag, const char* text);
     void share(int tag);

@@ -22,10 +22,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/TextureCache.h"
 #include "framework/nodes/ZKSprite.h"
+#include "framework/nodes/ZKSpriteAni.h"
 #include "framework/utils/ZKAlbumFiles.h"
 #include "framework/widgets/ZKVScrollLayer.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
+#include "uikit/PVForParent.h"
 #include "uikit/PVSnapshotLayer.h"
 #include "uikit/PVToolbar.h"
 
@@ -445,17 +447,53 @@ TEST_F(AlbumTest, NamesFromTheShellThatLeaveTheFolderAreRefused) {
     EXPECT_FALSE(fs::exists(albumFolder + "/20240101120000_2.png"));
 }
 
-TEST_F(AlbumTest, SharingWritesThePhotoFirstAndTheBackButtonLeaves) {
+// Sharing leaves the game, so each share button opens the parent gate first; only a passed gate
+// shares, and only a photo that was written.
+TEST_F(AlbumTest, SharingGoesThroughTheParentGateAndWritesThePhotoFirst) {
     addPhoto("20240101120000");
     AlbumList* album = open();
     ASSERT_NE(album, nullptr);
     tapThumbnail(album, 0);
     host.advance(0.1f);
     ASSERT_TRUE(album->getSnapshotLayer()->isVisible());
-    shell.clear();
-    for (int tag : {AlbumList::TAG_FACEBOOK, AlbumList::TAG_EMAIL, AlbumList::TAG_CONTEST}) {
+    auto openGate = [&]() -> PVForParent* {
+        for (Node* child : album->getChildren())
+            if (auto* gate = dynamic_cast<PVForParent*>(child))
+                if (!gate->isClosed()) return gate;
+        return nullptr;
+    };
+    auto press = [&](int tag) {
         for (ZKSprite* button : album->getSnapshotLayer()->getButtons())
             if (button->getTag() == tag) album->onButtonClick(button);
+        host.advance(0.5);  // the gate's opening
+    };
+    // The grown-up taps the bird as often as the gate asks, then waits.
+    auto pass = [&](PVForParent* gate) {
+        for (int i = 0; i < gate->getRequiredTaps(); ++i) {
+            const Rect box = ZKUtils::calculateAABBInWorld(static_cast<Node*>(gate->getBird()));
+            host.tap(Vec2(box.getMidX(), box.getMidY()));
+            host.advance(0.3);
+        }
+        host.advance(1.6);
+    };
+
+    shell.clear();
+    press(AlbumList::TAG_FACEBOOK);
+    PVForParent* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    // A child taps the bird once and stops: the gate closes and nothing is shared.
+    const Rect bird = ZKUtils::calculateAABBInWorld(static_cast<Node*>(gate->getBird()));
+    host.tap(Vec2(bird.getMidX(), bird.getMidY()));
+    host.advance(2.5);
+    EXPECT_EQ(openGate(), nullptr);
+    EXPECT_EQ(shell.count(8), 0u);
+    EXPECT_EQ(shell.count(40), 0u);  // not even written
+
+    for (int tag : {AlbumList::TAG_FACEBOOK, AlbumList::TAG_EMAIL, AlbumList::TAG_CONTEST}) {
+        press(tag);
+        gate = openGate();
+        ASSERT_NE(gate, nullptr) << tag;
+        pass(gate);
         host.frames(2);
     }
     const std::string written = shell.getOutputFolder() + "/tmp/screenshot.png";
@@ -471,8 +509,8 @@ TEST_F(AlbumTest, SharingWritesThePhotoFirstAndTheBackButtonLeaves) {
 
     shell.setUnreachable(true);  // no temporary folder: nothing is shared
     shell.clear();
-    for (ZKSprite* button : album->getSnapshotLayer()->getButtons())
-        if (button->getTag() == AlbumList::TAG_FACEBOOK) album->onButtonClick(button);
+    press(AlbumList::TAG_FACEBOOK);
+    if (PVForParent* last = openGate()) pass(last);
     shell.setUnreachable(false);
     EXPECT_EQ(shell.count(8), 0u);
 }
