@@ -4,6 +4,7 @@
 #include "scenes/CanvasGallery.h"
 #include "scenes/GateGallery.h"
 #include "scenes/P001.h"
+#include "scenes/P006.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/SkeletonViewer.h"
 #include "scenes/WidgetGallery.h"
@@ -18,6 +19,7 @@ struct Entry {
 // One line a scene.
 const Entry ENTRIES[] = {
     {"P001", [] { return P001::scene(); }},
+    {"P006", [] { return P006::scene(); }},
     {"shaders", [] { return ShaderGallery::scene(); }},
     {"widgets", [] { return WidgetGallery::scene(); }},
     {"skeleton", [] { return SkeletonViewer::scene(); }},

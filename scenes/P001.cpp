@@ -24,7 +24,7 @@
 #include "framework/nodes/ZKLayer.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
-#include "scenes/P006Placeholder.h"
+#include "scenes/P006.h"
 #include "uikit/PVSnapshotLayer.h"
 
 using namespace engine;
@@ -839,6 +839,6 @@ void P001::onMakeSnowManSmooth(ZKSprite* head, const char* body, const char* smo
 
 void P001::goNextScence() {
     if (isLeaving()) return;  // home was chosen while this call-back waited
-    Scene* next = P006Placeholder::scene();
+    Scene* next = P006::scene();
     if (next && leaveFor(TransitionFade::create(1, next, Color3B::white()))) Common::playBgMusic(2);
 }

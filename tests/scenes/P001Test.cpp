@@ -21,7 +21,7 @@
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtils.h"
 #include "scenes/HomePlaceholder.h"
-#include "scenes/P006Placeholder.h"
+#include "scenes/P006.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
 #include "uikit/PVPopupMenu.h"
@@ -401,7 +401,7 @@ TEST_F(P001Test, SmoothingStepsAtMostEveryHundredMillisecondsAndTheFortyFirstFin
     Scene* next = Director::getInstance().getRunningScene();
     ASSERT_NE(next, nullptr);
     ASSERT_FALSE(next->getChildren().empty());
-    EXPECT_NE(dynamic_cast<P006Placeholder*>(next->getChildren().front()), nullptr);
+    EXPECT_NE(dynamic_cast<P006*>(next->getChildren().front()), nullptr);
 }
 
 TEST_F(P001Test, RandomTouchesAndDragsNeverBreakTheScene) {
@@ -474,7 +474,7 @@ TEST_P(P001LateAnswerTest, TheAnswerToASceneThatIsGoneReachesNothing) {
     Scene* next = Director::getInstance().getRunningScene();
     ASSERT_NE(next, nullptr);
     ASSERT_FALSE(next->getChildren().empty());
-    ASSERT_NE(dynamic_cast<P006Placeholder*>(next->getChildren().front()), nullptr);
+    ASSERT_NE(dynamic_cast<P006*>(next->getChildren().front()), nullptr);
 
     if (otherThread) {
         std::thread([&] { EXPECT_TRUE(shell.answerNext()); }).join();
@@ -519,7 +519,7 @@ TEST_F(P001Test, HomeChosenInTheLastSecondWinsAndTheNextSceneWinsOnceItHasBegun)
         double answerAt;
         const char* endsIn;
     };
-    const Case cases[] = {{0.6, HomePlaceholder::MESSAGE}, {1.4, P006Placeholder::MESSAGE}};
+    const Case cases[] = {{0.6, HomePlaceholder::MESSAGE}, {1.4, P006::SHOWN_MESSAGE}};
     for (const Case& c : cases) {
         playToSmoothing();
         shell.setCallbackAnswer(3, "Y");
@@ -534,10 +534,10 @@ TEST_F(P001Test, HomeChosenInTheLastSecondWinsAndTheNextSceneWinsOnceItHasBegun)
         host.advance(4);
         const bool home = c.endsIn == HomePlaceholder::MESSAGE;
         EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), home ? 1u : 0u) << c.answerAt;
-        EXPECT_EQ(host.countLog(P006Placeholder::MESSAGE), home ? 0u : 1u) << c.answerAt;
+        EXPECT_EQ(host.countLog(P006::SHOWN_MESSAGE), home ? 0u : 1u) << c.answerAt;
         Node* now = runningLayer();
         EXPECT_TRUE(home ? dynamic_cast<HomePlaceholder*>(now) != nullptr
-                         : dynamic_cast<P006Placeholder*>(now) != nullptr)
+                         : dynamic_cast<P006*>(now) != nullptr)
             << c.answerAt;
 
         // The next round starts on a scene of its own.

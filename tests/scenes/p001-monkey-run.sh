@@ -75,7 +75,7 @@ run() {
         "$(played snow_rub "$dir/monkey-audio.txt") rubs, $(played can_in2 "$dir/monkey-audio.txt") pieces in the can;" \
         "the next scene reached by $by; peak resident memory $((peak / 1024)) MiB"
 
-    [ "$(grep -c 'the decoration scene is not there yet' "$log")" = 1 ] || fail "$name: the next scene was not reached exactly once"
+    [ "$(grep -c 'the decoration scene is shown' "$log")" = 1 ] || fail "$name: the next scene was not reached exactly once"
     [ "$(played nice "$dir/audio.txt")" = 1 ] || fail "$name: the scene was not finished exactly once"
     ! grep -q 'the home scene is not there yet' "$log" || fail "$name: the scene was left for the home scene"
 

@@ -80,7 +80,7 @@ for run in 1 2 3 4 1:tall 2:tall 3:tall 4:tall; do
     done
     rubs=$(count snow_rub "$audio")
     [ "$rubs" -ge 5 ] || fail "$run ($size): snow_rub played only $rubs times"
-    grep -q "the decoration scene is not there yet" "$dir.log" || fail "$run ($size): the next scene was not reached"
+    grep -q "the decoration scene is shown" "$dir.log" || fail "$run ($size): the next scene was not reached"
     check_requests "$dir" "$run ($size)"
     if [ -n "$checker" ]; then
         "$checker" "$dir" "p001-model$model-$size" || fail "$run ($size): screenshots differ from the goldens"

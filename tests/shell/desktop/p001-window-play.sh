@@ -246,7 +246,7 @@ convert "$out/probe.ppm" "$out/8-smooth.png"
 echo "shot $out/8-smooth.png (after $moves moves)"
 xdotool mouseup 1
 
-logged "the decoration scene is not there yet" 10 || fail "the next scene was not reached"
+logged "the decoration scene is shown" 10 || fail "the next scene was not reached"
 sleep 0.5
 shot 9-next-scene
 rm -f "$out/probe.ppm" "$sound"  # the sound is only of use when a step fails
