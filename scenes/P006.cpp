@@ -872,10 +872,8 @@ void P006::onScreenShotEnded() { setListVisible(true); }
 
 void P006::gotoNextGameScene() {
     if (isLeaving()) return;
-    Scene* next = ShowPlaceholder::scene();
-    if (!next) return;
-    gotoNextBefore();
-    leaveFor(TransitionFade::create(0.5f, next));
+    gotoNextBefore();  // the show scene takes the model layer over as it is built
+    leaveFor(TransitionFade::create(0.5f, ShowPlaceholder::scene()));
 }
 
 ZKLayer* P006::takeModelLayerOut() {
