@@ -906,6 +906,16 @@ ZKLayer* P006::takeModelLayerOut() {
 }
 
 void P006::gotoNextBefore() {
+    if (m_snowLayer) {
+        int pieces[3] = {0, 0, 0};  // hats, scarves, clothes
+        for (Node* child : m_snowLayer->getChildren()) {
+            const int tag = child->getTag();
+            pieces[0] += tag == TYPE_HAT, pieces[1] += tag == TYPE_SCARF, pieces[2] += tag == TYPE_CLOTH;
+        }
+        log::info(TAG, "next: %d eyes, %d noses, %d mouths, %d hats, %d scarves, %d clothes worn",
+                  m_snowLayer->getEyeNum(), m_snowLayer->getNoseNum(), m_snowLayer->getMouseNum(), pieces[0],
+                  pieces[1], pieces[2]);
+    }
     ZKLayer* model = takeModelLayerOut();
     if (model) g_modelToShow = model;
 }

@@ -515,12 +515,9 @@ TEST_F(P006Test, NextHandsTheModelLayerOverAndBackBringsItWithTheRightPiecesMova
             EXPECT_FALSE(piece->isMoveAble());
         }
 
-    // Back as the show scene goes back: the layer taken out with a reference of its own.
-    model->retain();
-    model->removeFromParent(false);
-    g_modelToShow = model;
-    Director::getInstance().replaceScene(P006::scene());
-    host.advance(0.5);
+    // Back, as from the show scene: the stand-in goes back on a tap.
+    host.tap(Vec2(384, 512));
+    host.advance(1.2);
     auto* back = dynamic_cast<P006*>(runningLayer());
     ASSERT_NE(back, nullptr);
     m = back;
