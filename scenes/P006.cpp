@@ -389,7 +389,6 @@ void P006::onClickScrollMenu(Node*, void*) {
             thumb->setOnTouchAble(this, zkFn(&P006::onItemTouchAble));
             thumb->setOnTouchEnded(this, zkFn(&P006::onItemTouchEnded));
             thumb->setOnClick(this, zkFn(&P006::onItemClick));
-            thumb->setUserObject(content);
         }
         m_sideLayer->addChild(list, 1);
         if (s_firstVisit[1 + s]) {
@@ -505,7 +504,9 @@ void P006::onItemTouchEnded2(Node* node, void* data) {
 // ---- Creation
 
 void P006::creatNewSpriteOnScrollSide(ZKSprite* thumbnail) {
-    Node* content = dynamic_cast<Node*>(thumbnail->getUserObject());
+    // The item's content is the thumbnail's parent; it is not kept as the thumbnail's user object,
+    // which would hold its own parent and never let the list go.
+    Node* content = thumbnail->getParent();
     if (!content) return;
     auto* copy = dynamic_cast<ZKSprite*>(thumbnail->clone(true, true));
     if (!copy) return;
@@ -514,7 +515,7 @@ void P006::creatNewSpriteOnScrollSide(ZKSprite* thumbnail) {
     copy->saveCurrentPosition();
     copy->saveCurrentZOrder();
     copy->saveCurrentScale();
-    copy->setUserObject(content);
+    copy->setUserObject(nullptr);
     copy->setUserTag(0);
     copy->stopAllActions();
     copy->runAction(ScaleTo::create(THUMB_PRESS, 1));
@@ -816,7 +817,6 @@ void P006::onSpriteDrupOut(ZKSprite* decoration, bool flag) {
                 {Spawn::create({MoveTo::create(FALL_DURATION, Vec2(ani->getPositionX(), FALL_Y)),
                                 FadeOut::create(FALL_DURATION)}),
                  CallFuncN::create(this, callNodeFn(&P006::onAniSpriteFadeOutEnded))}));
-            ani->setUserObject(eye);
         } else {
             eye->removeFromParent(true);
         }
@@ -834,8 +834,14 @@ void P006::onMoreMouseAndNoseDrupOut(ZKSprite* decoration) {
 
 void P006::onAniSpriteFadeOutEnded(Node* node) {
     RefPtr<Node> keep(node);
-    if (auto* eye = dynamic_cast<Node*>(node->getUserObject())) eye->removeFromParent(true);
-    node->setUserObject(nullptr);
+    // The eye that owns this blink, its sibling.
+    if (Node* parent = node->getParent()) {
+        std::vector<RefPtr<Node>> siblings(parent->getChildren().begin(), parent->getChildren().end());
+        for (const RefPtr<Node>& sibling : siblings) {
+            auto* eye = dynamic_cast<EyeSprite*>(sibling.get());
+            if (eye && eye->getEyeAni() == node) eye->removeFromParent(true);
+        }
+    }
     node->removeFromParent(true);
 }
 
@@ -906,15 +912,20 @@ ZKLayer* P006::takeModelLayerOut() {
 }
 
 void P006::gotoNextBefore() {
-    if (m_snowLayer) {
-        int pieces[3] = {0, 0, 0};  // hats, scarves, clothes
+    if (m_snowLayer && m_modelLayer) {
+        int hats = 0, scarves = 0, clothes = 0, arms = 0, ornaments = 0, items = 0;
         for (Node* child : m_snowLayer->getChildren()) {
             const int tag = child->getTag();
-            pieces[0] += tag == TYPE_HAT, pieces[1] += tag == TYPE_SCARF, pieces[2] += tag == TYPE_CLOTH;
+            hats += tag == TYPE_HAT, scarves += tag == TYPE_SCARF, clothes += tag == TYPE_CLOTH;
+            arms += tag == TYPE_HAND_LEFT || tag == TYPE_HAND_RIGHT;
         }
-        log::info(TAG, "next: %d eyes, %d noses, %d mouths, %d hats, %d scarves, %d clothes worn",
-                  m_snowLayer->getEyeNum(), m_snowLayer->getNoseNum(), m_snowLayer->getMouseNum(), pieces[0],
-                  pieces[1], pieces[2]);
+        for (Node* child : m_modelLayer->getChildren())
+            ornaments += child->getTag() == TYPE_ADORN, items += child->getTag() == TYPE_ITEM;
+        log::info(TAG,
+                  "next: %d eyes, %d noses, %d mouths, %d hats, %d scarves, %d clothes, %d arms, %d "
+                  "ornaments, %d items worn",
+                  m_snowLayer->getEyeNum(), m_snowLayer->getNoseNum(), m_snowLayer->getMouseNum(), hats,
+                  scarves, clothes, arms, ornaments, items);
     }
     ZKLayer* model = takeModelLayerOut();
     if (model) g_modelToShow = model;
@@ -1009,5 +1020,8 @@ ZKLayer* P006::dressedModelForShow(int model) {
         if (type == TYPE_EYE) loose->setScaleX(world.x < half ? TO_SCALE_WIDTH : -TO_SCALE_WIDTH);
         scene->dropLooseDecoration(loose, false);
     }
-    return scene->takeModelLayerOut();
+    ZKLayer* dressed = scene->takeModelLayerOut();
+    // What is left, the loose copies of the eyes among it, goes with its actions.
+    scene->removeAllChildren(true);
+    return dressed;
 }

@@ -616,8 +616,10 @@ TEST_F(P006Test, RandomGesturesNeverBreakTheLimits) {
     show(2);
     std::mt19937 random(20261225);
     const float right = Director::getInstance().getVisibleSize().width;
-    std::uniform_real_distribution<float> x(0, right), y(0, 900), unit(0, 1);  // below the menu and "next"
+    std::uniform_real_distribution<float> x(0, right), y(0, 800), unit(0, 1);  // below the menu and "next"
+    WeakRef<P006> alive = m;
     auto check = [&] {
+        ASSERT_TRUE(alive) << "the scene was left";
         for (int tag : {P006::TYPE_EYE, P006::TYPE_NOSE, P006::TYPE_MOUTH}) ASSERT_LE(worn(tag), 5) << tag;
         for (int tag : {P006::TYPE_HAT, P006::TYPE_SCARF, P006::TYPE_CLOTH, P006::TYPE_HAND_LEFT,
                         P006::TYPE_HAND_RIGHT})

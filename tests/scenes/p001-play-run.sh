@@ -18,7 +18,8 @@ count() { grep -c "^playEffect sound/effect/$1.mp3" "$2" || true; }
 # the pop-up menu's set-up (79 whether more games are on, 33 the device type for the menu's offset),
 # the banner once the scene has been entered (12), the start-of-session requests two seconds after
 # launch (21 more-games data, 22 rating check, 41 full-screen ad preload; no interstitial on the first
-# run after installation), and the banner hidden when the scene is left (13). Nothing else.
+# run after installation), the banner hidden when the scene is left (13), and the decoration scene's
+# menu (79, as it is built during the fade) and banner (12). Nothing else.
 expected_requests='^void 14 $
 ^query 79 $
 ^query 33 $
@@ -26,7 +27,9 @@ expected_requests='^void 14 $
 ^void 21 ,1,[A-Z0-9]{14}$
 ^void 22 ,If you like this game please rate it to keep free updates coming\. Thanks!,https?://[^,]+,0$
 ^void 41 [0-9a-f]{15}$
-^void 13 $'
+^query 79 $
+^void 13 $
+^void 12 5,-2,-1,0,0,[0-9a-f]{15},0,0$'
 # How many requests had been made when the shot $2 of the run in $1 was written.
 requests_at() {
     sed -n "s|.*wrote $1/$2.png after \([0-9]*\) shell requests.*|\1|p" "$1.log"
@@ -48,7 +51,7 @@ EOF
     # When: the banner is up by the first shot and nothing more; the banner goes when the scene does.
     [ "$(requests_at "$dir" 0-start)" = 4 ] || fail "$what: not exactly the start-up, menu and banner requests by the first shot"
     [ "$(requests_at "$dir" 7-smooth)" = 7 ] || fail "$what: the banner was hidden before the scene was left"
-    [ "$(requests_at "$dir" 8-next-scene)" = 8 ] || fail "$what: the banner was not hidden when the scene was left"
+    [ "$(requests_at "$dir" 8-next-scene)" = 10 ] || fail "$what: the banner was not hidden when the scene was left"
 }
 mkdir -p "$out"
 awk -v s=0.75 '
