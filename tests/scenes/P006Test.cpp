@@ -176,6 +176,11 @@ protected:
         Scene* running = Director::getInstance().getRunningScene();
         return running && !running->getChildren().empty() ? running->getChildren().front() : nullptr;
     }
+    size_t effects(const std::string& file) const {
+        size_t n = 0;
+        for (const std::string& played : effectsPlayed()) n += played == file;
+        return n;
+    }
     LayerExpand* snow() const { return m->getSnowLayer(); }
     int worn(int tag) const { return wornCount(snow(), tag); }
     ZKSprite* wornPiece(int tag) const { return m->wornByTag(tag); }
@@ -264,6 +269,72 @@ TEST_F(P006Test, EachCategoryLandsByItsOwnRuleOrFallsAway) {
         layer->removeFromParent();
         host.frame();
     }
+}
+
+TEST_F(P006Test, TheOpenCategoryClosesTheSideBarAndOnlyAnUpwardDragTakesAPieceOut) {
+    show();
+    ZKLayer* side = m->getSideLayer();
+    openCategory(NOSE);
+    EXPECT_GT(side->getPositionY(), 0) << "up over the category bar";
+    Node* button = m->getCategoryBar()->getItem(NOSE)->getContentNode();
+    host.tap(world(button));
+    host.advance(0.5);
+    EXPECT_EQ(side->getPosition(), m->getSideLayerClosedPosition());
+    EXPECT_EQ(m->getItemList(), nullptr);
+    EXPECT_EQ(m->getOpenCategory(), -1);
+    host.tap(world(button));
+    host.advance(0.5);
+    ASSERT_NE(m->getItemList(), nullptr);
+    EXPECT_EQ(m->getOpenCategory(), NOSE);
+
+    // By how much the finger went, in design points: sideways the list scrolls; up, only past 50
+    // does a nose leave the list (and, let go on the snowman, is worn).
+    struct Case {
+        Vec2 by;
+        bool takesOut;
+        bool scrolls;
+    };
+    const Case cases[] = {{Vec2(-250, 0), false, true},
+                          {Vec2(0, 40), false, false},
+                          {Vec2(0, 50), false, false},
+                          {Vec2(0, 300), true, false},
+                          {Vec2(-60, 300), true, true}};  // a slanting drag scrolls until the piece is out
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.by.x) + "," + std::to_string(c.by.y));
+        host.advance(1.5);
+        ZKHScrollLayer* list = m->getItemList();
+        const float before = list->getPositionX();
+        const size_t pieces = effects("sound/effect/button_item.mp3");
+        // The thumbnail nearest the middle of the screen, wherever the list was scrolled.
+        Vec2 from;
+        for (int i = 0; i < list->getItemCount(); ++i)
+            if (std::fabs(world(thumb(i)).x - 384) < std::fabs(from.x - 384)) from = world(thumb(i));
+        host.drag(from, from + c.by * TO_SCALE_WIDTH, 12);
+        host.advance(0.6);
+        EXPECT_EQ(effects("sound/effect/button_item.mp3") - pieces, c.takesOut ? 1u : 0u);
+        EXPECT_EQ(list->getPositionX() != before, c.scrolls);
+    }
+    EXPECT_EQ(worn(P006::TYPE_NOSE), 2);
+}
+
+TEST_F(P006Test, APhotoHoldsOnlyTheSnowmanAndItsSurroundings) {
+    show();
+    openCategory(HAT);
+    tapThumb(0);
+    host.advance(3);  // the camera shares the thumbnails' click gate, and waits 3 s after a click
+    host.tap(middleOf(menuItem(SnowBase::TAG_MENU)));
+    host.advance(0.4);
+    host.tap(middleOf(menuItem(SnowBase::TAG_CAMERA)));
+    host.frame();
+    Node* bars[] = {m->getCategoryBar(), m->getItemList(), m->getSideLayer()->getChildren().front()};
+    for (Node* bar : bars) EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(wornPiece(P006::TYPE_HAT)->isVisible());
+    host.advance(1);
+    Node* close = m->getSnapshotLayer()->getChildByTag(SnowBase::TAG_SNAPSHOT_CLOSE);
+    ASSERT_NE(close, nullptr);
+    host.tap(middleOf(close));
+    host.frame();
+    for (Node* bar : bars) EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(P006Test, ASixthEyeNoseOrMouthFallsAndAKnockedOffOneMakesRoom) {
