@@ -474,9 +474,10 @@ TEST_F(P006Test, AQuickTapKnocksAMovablePieceOffAndAHeldOneStays) {
         ASSERT_NE(piece, nullptr);
         const Vec2 from = world(piece);
         const float s = TO_SCALE_WIDTH;
+        WeakRef<Node> kept = piece;
         press(from, c.held, from + c.movedBy * s);
-        EXPECT_EQ(piece->getParent() != nullptr, c.stays);
-        if (c.stays) {
+        EXPECT_EQ(kept && piece->getParent() != nullptr, c.stays);
+        if (c.stays && kept) {
             EXPECT_NEAR(world(piece).x, from.x + c.movedBy.x * s, 1);
             EXPECT_NEAR(world(piece).y, from.y + c.movedBy.y * s, 1);
         }
@@ -615,9 +616,10 @@ TEST_F(P006Test, NextHandsTheModelLayerOverAndBackBringsItWithTheRightPiecesMova
     // The adopted nose is knocked off by a tap as before.
     ZKSprite* nose = wornPiece(P006::TYPE_NOSE);
     ASSERT_NE(nose, nullptr);
+    WeakRef<ZKSprite> knocked = nose;
     host.tap(world(nose));
     host.advance(0.6);
-    EXPECT_EQ(nose->getParent(), nullptr);
+    EXPECT_TRUE(!knocked || !nose->getParent());
 
     // Home forgets the snowman: the next visit starts afresh.
     shell.setCallbackAnswer(3, "Y");
