@@ -257,7 +257,8 @@ for name in 0-start 1-first-stroke 2-body-done 3-head-made 4-head-on 5-can-in 6-
     9-next-scene; do
     [ -s "$out/$name.png" ] || fail "no screenshot $name"
 done
-# The placeholder of the next scene is a plain pale screen with one line of text.
-bright=$(convert "$out/9-next-scene.png" -colorspace Gray -format '%[fx:mean]' info:)
-awk -v b="$bright" 'BEGIN { exit !(b > 0.85) }' || fail "the last shot is not the next scene (brightness $bright)"
+# The decoration scene has its dark blue category bar along the bottom, where the building scene
+# shows pale snow.
+bar=$(convert "$out/9-next-scene.png" -crop 768x60+0+950 +repage -colorspace Gray -format '%[fx:mean]' info:)
+awk -v b="$bar" 'BEGIN { exit !(b < 0.7) }' || fail "the last shot is not the next scene (bottom brightness $bar)"
 echo "p001-window-play (model $model): played through; screenshots in $out"
