@@ -10,6 +10,7 @@ set(FRAMEWORK_NODES_SOURCES
   nodes/ZKActionShow.cpp
   nodes/ZKActionStopEffect.cpp
   nodes/ZKBase.cpp
+  nodes/ZKButton.cpp
   nodes/ZKLayer.cpp
   nodes/ZKLayerTile.cpp
   nodes/ZKSkeletonAnimation.cpp
