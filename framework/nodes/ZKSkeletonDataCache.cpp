@@ -1,6 +1,7 @@
 #include "framework/nodes/ZKSkeletonDataCache.h"
 
 #include "engine/skeleton/SkeletonJson.h"
+#include "framework/layouts/ZKLayerJsonPreload.h"
 
 using namespace engine;
 
@@ -38,6 +39,17 @@ ZKSkeletonData* ZKSkeletonDataCache::addSkeletonData(const char* jsonFile, const
     // Another thread may have stored the same file meanwhile: what was loaded here goes.
     if (!entry) entry = RefPtr<ZKSkeletonData>::adopt(new ZKSkeletonData(data.get(), atlas.get()));
     return entry.get();
+}
+
+void ZKSkeletonDataCache::addSkeletonDataAsync(const char* jsonFile, const char* atlasFile, void* userData,
+                                               ZKSkeletonDataAsyncCallback callback) {
+    if (!jsonFile || !atlasFile) return;
+    std::string atlas = atlasFile;
+    ZKLayerJsonPreload::getInstance().asyncPreloadSpine(
+        jsonFile, atlasFile, userData,
+        [atlas, callback = std::move(callback)](const std::string& json, void* data) {
+            if (callback) callback(json, atlas, data);
+        });
 }
 
 void ZKSkeletonDataCache::removeUnusedSkeletonData() {
