@@ -25,6 +25,7 @@ void addSnowmanModels(AssetList& out);
 void addWornDecorations(AssetList& out);
 void addParticleTextures(AssetList& out);
 void addWidgetPictures(AssetList& out);
+void addSurveyPictures(AssetList& out);
 void addBirdSkeleton(AssetList& out);
 void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);

@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     addItemDecorations(all);
     addDecorationBar(all);
     addWidgetPictures(all);
+    addSurveyPictures(all);
     addBirdSkeleton(all);
     addAlbumPictures(all);
     addParentGatePictures(all);
