@@ -1,6 +1,7 @@
 // The player survey's pictures: the gender dialog's panel and its girl and boy buttons, and the age
 // dialog in a pink and a green design, each with its panel, ten digit keys, an OK key and a cancel
-// key. The words are drawn into the pictures as outlined white lettering.
+// key. The words are drawn into the pictures as outlined white lettering. Also the button of the
+// survey gallery, which the gallery titles itself.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -342,9 +343,24 @@ void childButton(Canvas& c, Rgb color, bool isGirl, const std::string& word) {
     Lettering().draw(cr, word, c.width() * 0.5, c.height() - 26, 38);
 }
 
+/// The survey gallery's button: a snowy pill, its title put on by the button itself.
+void pill(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double m = 6, w = c.width() - 2 * m, h = c.height() - 2 * m - 4;
+    auto shape = [=](cairo_t* k) { roundRectPath(k, m, m, w, h, h / 2); };
+    dropShadow(c, shape, 0, 4, 4, 0.3);
+    Look look{pal::SNOW};
+    look.outline = 3.5;
+    look.shade = 0.2;
+    look.gloss = 0.35;
+    paintShape(cr, shape, look);
+    innerShade(cr, shape, 0, -5, pal::SNOW_DEEP, 0.5);
+}
+
 }  // namespace
 
 void addSurveyPictures(AssetList& out) {
+    out.push_back(picture("viewer/button.png", 240, 84, pill));
     out.push_back(picture("playerSurvey/gender/panel.png", 560, 440, [](Canvas& c) {
         surveyPanel(c, hex(0xF2F8FF), pal::BLUE, "Are you a girl or a boy?", 36);
     }));
