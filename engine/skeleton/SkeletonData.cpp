@@ -10,9 +10,14 @@ namespace engine {
 
 RegionAttachment* RegionAttachment::createWithAtlas(SkeletonAtlas* atlas, const std::string& name,
                                                     const std::string& path) {
+    return autoreleased(makeWithAtlas(atlas, name, path));
+}
+
+RefPtr<RegionAttachment> RegionAttachment::makeWithAtlas(SkeletonAtlas* atlas, const std::string& name,
+                                                         const std::string& path) {
     const AtlasRegion* region = atlas ? atlas->findRegion(path) : nullptr;
     if (!region) return nullptr;
-    auto* attachment = new RegionAttachment();
+    RefPtr<RegionAttachment> attachment = RefPtr<RegionAttachment>::adopt(new RegionAttachment());
     attachment->name = name;
     attachment->path = path;
     attachment->m_atlas = atlas;
@@ -20,7 +25,7 @@ RegionAttachment* RegionAttachment::createWithAtlas(SkeletonAtlas* atlas, const 
     attachment->width = static_cast<float>(region->origWidth);
     attachment->height = static_cast<float>(region->origHeight);
     attachment->updateOffset();
-    return autoreleased(attachment);
+    return attachment;
 }
 
 void RegionAttachment::updateOffset() {

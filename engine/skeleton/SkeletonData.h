@@ -45,6 +45,9 @@ public:
     /// The region named `path` of the atlas, or null when the atlas has none.
     static RegionAttachment* createWithAtlas(SkeletonAtlas* atlas, const std::string& name,
                                              const std::string& path);
+    /// The same, handed out without the frame's pool (for readers off the main thread).
+    static RefPtr<RegionAttachment> makeWithAtlas(SkeletonAtlas* atlas, const std::string& name,
+                                                  const std::string& path);
 
     std::string name, path;
     float x = 0, y = 0, rotation = 0;

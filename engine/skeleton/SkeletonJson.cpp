@@ -291,7 +291,8 @@ bool Reader::readSkins(const cJSON* map, SkeletonData& data) {
                 if (!cJSON_IsObject(a)) return fail(where + " is not an object");
                 std::string path;
                 if (!text(a, "path", name, path, where)) return false;
-                RegionAttachment* region = RegionAttachment::createWithAtlas(m_atlas, name, path);
+                // Not through the frame's pool: skeletons may be read off the main thread.
+                RefPtr<RegionAttachment> region = RegionAttachment::makeWithAtlas(m_atlas, name, path);
                 if (!region) return fail(where + ": no region \"" + path + "\" in the atlas");
                 float width, height;
                 if (!number(a, "x", 0, region->x, where) || !number(a, "y", 0, region->y, where) ||

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
+
 #include "SkeletonFixture.h"
 
 using namespace engine;
@@ -87,6 +89,16 @@ TEST_F(SkeletonTest, ReadsEveryPartOfTheFormat) {
     EXPECT_EQ(all->events[0].stringValue, "hi");  // the event's own values unless the key sets them
     EXPECT_EQ(all->events[1].intValue, 7);
     EXPECT_TRUE(all->events[1].hasString);
+}
+
+TEST_F(SkeletonTest, LoadingPutsNothingInTheFramePool) {
+    // Skeletons may be read on a worker thread, and the pool belongs to the main thread.
+    SkeletonAtlas* pages = atlas();
+    const size_t before = AutoreleasePool::getInstance().size();
+    RefPtr<SkeletonData> data = SkeletonJson::loadText(GOOD, pages, 1, "good.json");
+    ASSERT_TRUE(data);
+    EXPECT_NE(data->getDefaultSkin()->find(0, "red"), nullptr);
+    EXPECT_EQ(AutoreleasePool::getInstance().size(), before);
 }
 
 TEST_F(SkeletonTest, BadFilesGiveOneLogLineAndNoData) {
