@@ -136,20 +136,24 @@ TEST_F(ZKButtonTest, BounceScalesThroughItsSixSteps) {
 }
 
 TEST_F(ZKButtonTest, DefaultsApplyToButtonsMadeAfterwards) {
-    ZKButton* before = ZKButton::create("btn.png");
+    RefPtr<ZKButton> before(ZKButton::create("btn.png"));
     ZKButton::setClickEffectDefault(ZKClickEffectSoundAndScale);
     std::string key = "pop";
     ZKButton::setClickButtonSoundName(key.c_str());
     key = "changed";  // the default is a copy
-    ZKButton* after = button(ZKClickEffectSoundAndScale);
-    after->setClickEffectType(ZKButton::getClickEffectDefault());
+    RefPtr<ZKButton> after(ZKButton::create("btn.png"));
 
     EXPECT_EQ(before->getClickEffectType(), ZKClickEffectNone);
     EXPECT_STREQ(before->getClickSound(), "button");
     EXPECT_EQ(after->getClickEffectType(), ZKClickEffectSoundAndScale);
     EXPECT_STREQ(after->getClickSound(), "pop");
+    after->setOnClick(recorder.get(), zkFn(&Recorder::onClick));
+    after->setPosition(CENTRE);
+    scene->addChild(after.get());
+    host.frame();
     host.tap(CENTRE);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"sound/effect/pop.mp3"});
+    EXPECT_NE(after->getActionByTag(ZKButton::BOUNCE_TAG), nullptr);
 
     // Without a sound the click still bounces and calls back.
     ZKButton::setClickButtonSoundName(nullptr);
