@@ -7,6 +7,7 @@
 #include "scenes/P006.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/SkeletonViewer.h"
+#include "scenes/Welcome.h"
 #include "scenes/WidgetGallery.h"
 
 namespace {
@@ -26,6 +27,7 @@ const Entry ENTRIES[] = {
     {"canvas", [] { return CanvasGallery::scene(); }},
     {"gate", [] { return GateGallery::scene(); }},
     {"album", [] { return AlbumOpener::scene(); }},
+    {"home", [] { return Welcome::scene(); }},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "framework/utils/ZKUtils.h"
-#include "scenes/HomePlaceholder.h"
+#include "scenes/Welcome.h"
 
 using namespace engine;
 
@@ -21,4 +21,4 @@ void Splash::onEnterTransitionDidFinish() {
     onGotoNextSceneTimer(0);
 }
 
-void Splash::onGotoNextSceneTimer(float) { ZKUtils::showScene(HomePlaceholder::scene(), FADE_SECONDS); }
+void Splash::onGotoNextSceneTimer(float) { ZKUtils::showScene(Welcome::scene(), FADE_SECONDS); }

@@ -17,7 +17,7 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtils.h"
-#include "scenes/HomePlaceholder.h"
+#include "scenes/Welcome.h"
 #include "uikit/PVPopupMenu.h"
 #include "uikit/PVSnapshotLayer.h"
 
@@ -200,7 +200,7 @@ void SnowBase::onDialogCallBack(int id, const char* answer) {
     } else if (id == TAG_HOME) {
         if (m_leaving) return;  // already on its way to another scene
         gotoHomeSceneBefore();
-        if (Scene* home = HomePlaceholder::scene()) {
+        if (Scene* home = Welcome::scene()) {
             m_leaving = true;
             ZKUtils::showScene(home, 0.5f);
         }

@@ -12,6 +12,15 @@
 #ifndef FROSTBUD_CONTEST_MAIL_ADDRESS
 #define FROSTBUD_CONTEST_MAIL_ADDRESS "contest@frostbud.example"
 #endif
+#ifndef FROSTBUD_STORE_SEARCH_URL
+#define FROSTBUD_STORE_SEARCH_URL "https://play.google.com/store/search?q=Frostbud"
+#endif
+#ifndef FROSTBUD_SOCIAL_PAGE_URL
+#define FROSTBUD_SOCIAL_PAGE_URL "https://www.facebook.com/FrostbudGame"
+#endif
+#ifndef FROSTBUD_SUPPORT_ADDRESS
+#define FROSTBUD_SUPPORT_ADDRESS "support@frostbud.app"
+#endif
 
 namespace settings {
 
@@ -27,5 +36,11 @@ inline constexpr const char* STORE_PAGE_URL = FROSTBUD_STORE_PAGE_URL;
 inline constexpr const char* MAKER_APPS_URL = FROSTBUD_MAKER_APPS_URL;
 /// Where the album's photo contest entries are mailed.
 inline constexpr const char* CONTEST_MAIL_ADDRESS = FROSTBUD_CONTEST_MAIL_ADDRESS;
+/// A store search for the maker's games (the home screen's more-games button).
+inline constexpr const char* STORE_SEARCH_URL = FROSTBUD_STORE_SEARCH_URL;
+/// The maker's social-network page (the information panel's "like us").
+inline constexpr const char* SOCIAL_PAGE_URL = FROSTBUD_SOCIAL_PAGE_URL;
+/// Where the information panel's feedback mail goes.
+inline constexpr const char* SUPPORT_ADDRESS = FROSTBUD_SUPPORT_ADDRESS;
 
 }  // namespace settings

@@ -9,8 +9,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/platform/FileUtils.h"
-#include "scenes/HomePlaceholder.h"
+#include "engine/render/TextureCache.h"
+#include "scenes/Welcome.h"
 #include "tests/support/BridgeWorld.h"
+#include "tests/support/GoldenImage.h"
 
 using namespace engine;
 using testing_host::BridgeWorld;
@@ -79,6 +81,9 @@ TEST(AppLaunch, ScaleFollowsTheVisibleWidth) {
 }
 
 TEST(AppLaunch, LaunchSetsTheEngineUpAndTheSplashHandsOver) {
+    // The home scene needs the game's pictures, and a GL context to hold them.
+    testing_gl::sharedContext(64, 64);
+    FileUtils::getInstance().setSearchPaths({std::string(FROSTBUD_BINARY_DIR) + "/resources"});
     Launched launched;
     Director& director = launched.host().director();
     EXPECT_EQ(launched.world.shell.count(14), 1u);
@@ -97,8 +102,12 @@ TEST(AppLaunch, LaunchSetsTheEngineUpAndTheSplashHandsOver) {
     Scene* home = director.getRunningScene();
     ASSERT_NE(home, nullptr);
     ASSERT_EQ(home->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<HomePlaceholder*>(home->getChildren()[0]), nullptr);
-    EXPECT_EQ(launched.host().countLog(HomePlaceholder::MESSAGE), 1u);
+    EXPECT_NE(dynamic_cast<Welcome*>(home->getChildren()[0]), nullptr);
+    EXPECT_EQ(launched.world.shell.count(19), 1u);  // its more-games button, once it has come in
+    director.replaceScene(Scene::create());
+    launched.host().frames(2);
+    TextureCache::getInstance().removeAllTextures();
+    FileUtils::getInstance().setSearchPaths({});
 }
 
 TEST(AppLaunch, SessionRequestsGoOutTwoSecondsLaterWithoutAnAdOnTheFirstStart) {

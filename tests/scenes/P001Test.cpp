@@ -20,8 +20,8 @@
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
 #include "framework/utils/ZKUtils.h"
-#include "scenes/HomePlaceholder.h"
 #include "scenes/P006.h"
+#include "scenes/Welcome.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
 #include "uikit/PVPopupMenu.h"
@@ -31,6 +31,7 @@ using namespace engine;
 namespace {
 
 constexpr double FRAME = 1.0 / 60;
+const char* const HOME = "the home scene";
 
 class P001Test : private testing_host::GameServicesReset, public testing_host::UiTest {
 protected:
@@ -46,6 +47,8 @@ protected:
         m_scene = layer;
         return layer;
     }
+    /// The home scene asks for its more-games button each time it has come in.
+    size_t homeShown() const { return shell.count(19); }
     ZKLayerPList* layout() const { return m_scene->getLayerPList(); }
     ZKSprite* sprite(const char* key) const { return layout()->getSubSpriteByKey(key); }
     static Vec2 world(Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
@@ -483,7 +486,7 @@ TEST_P(P001LateAnswerTest, TheAnswerToASceneThatIsGoneReachesNothing) {
     }
     host.advance(1);
     EXPECT_EQ(Director::getInstance().getRunningScene(), next);
-    EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 0u);
+    EXPECT_EQ(homeShown(), 0u);
     EXPECT_EQ(ZKUtils::getCallbackTarget(), nullptr);
 }
 
@@ -519,7 +522,7 @@ TEST_F(P001Test, HomeChosenInTheLastSecondWinsAndTheNextSceneWinsOnceItHasBegun)
         double answerAt;
         const char* endsIn;
     };
-    const Case cases[] = {{0.6, HomePlaceholder::MESSAGE}, {1.4, P006::SHOWN_MESSAGE}};
+    const Case cases[] = {{0.6, HOME}, {1.4, P006::SHOWN_MESSAGE}};
     for (const Case& c : cases) {
         playToSmoothing();
         shell.setCallbackAnswer(3, "Y");
@@ -532,11 +535,11 @@ TEST_F(P001Test, HomeChosenInTheLastSecondWinsAndTheNextSceneWinsOnceItHasBegun)
         host.advance(c.answerAt - 0.3 - 3 * FRAME);
         EXPECT_TRUE(shell.answerNext());
         host.advance(4);
-        const bool home = c.endsIn == HomePlaceholder::MESSAGE;
-        EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), home ? 1u : 0u) << c.answerAt;
+        const bool home = c.endsIn == HOME;
+        EXPECT_EQ(homeShown(), home ? 1u : 0u) << c.answerAt;
         EXPECT_EQ(host.countLog(P006::SHOWN_MESSAGE), home ? 0u : 1u) << c.answerAt;
         Node* now = runningLayer();
-        EXPECT_TRUE(home ? dynamic_cast<HomePlaceholder*>(now) != nullptr
+        EXPECT_TRUE(home ? dynamic_cast<Welcome*>(now) != nullptr
                          : dynamic_cast<P006*>(now) != nullptr)
             << c.answerAt;
 

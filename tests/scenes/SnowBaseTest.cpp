@@ -14,7 +14,7 @@
 #include "framework/layouts/ZKLayerPList.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKSettings.h"
-#include "scenes/HomePlaceholder.h"
+#include "scenes/Welcome.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
 #include "uikit/PVPopupMenu.h"
@@ -74,6 +74,8 @@ private:
 
 class SnowBaseTest : private testing_host::GameServicesReset, public testing_host::UiTest {
 protected:
+    /// The home scene asks for its more-games button each time it has come in.
+    size_t homeShown() const { return shell.count(19); }
     SnowBaseTest() {
         Common::loadEffect();
         shell.setAnswer(79, "1");  // more games on unless a test says otherwise
@@ -263,11 +265,11 @@ TEST_F(SnowBaseTest, HomeAsksFirstThenCallsTheHookBeforeTheHomeSceneShows) {
     shell.clear();
     tapItem(layer, SnowBase::TAG_HOME);
     ASSERT_EQ(layer->hooks, std::vector<std::string>{"homeBefore, still here"});
-    EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 0u);
+    EXPECT_EQ(homeShown(), 0u);
     EXPECT_EQ(shell.count(13), 1u);  // the banner goes
     host.advance(1.0);
     EXPECT_NE(Director::getInstance().getRunningScene(), scene);
-    EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 1u);
+    EXPECT_EQ(homeShown(), 1u);
 }
 
 TEST_F(SnowBaseTest, ALeavingSceneAsksForNoSecondChangeUntilItIsBackOnStage) {
@@ -286,10 +288,9 @@ TEST_F(SnowBaseTest, ALeavingSceneAsksForNoSecondChangeUntilItIsBackOnStage) {
     layer->onDialogCallBack(SnowBase::TAG_HOME, "Yes");  // during the fade
     host.advance(1);
     EXPECT_EQ(layer->hooks, std::vector<std::string>{"homeBefore, still here"});
-    EXPECT_EQ(host.countLog(HomePlaceholder::MESSAGE), 1u);
-    EXPECT_NE(
-        dynamic_cast<HomePlaceholder*>(Director::getInstance().getRunningScene()->getChildren().front()),
-        nullptr);
+    EXPECT_EQ(homeShown(), 1u);
+    EXPECT_NE(dynamic_cast<Welcome*>(Director::getInstance().getRunningScene()->getChildren().front()),
+              nullptr);
 }
 
 TEST_F(SnowBaseTest, NextAndBackLeaveTheSceneOnceHoweverOftenTapped) {

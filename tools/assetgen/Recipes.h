@@ -27,6 +27,7 @@ void addParticleTextures(AssetList& out);
 void addWidgetPictures(AssetList& out);
 void addSurveyPictures(AssetList& out);
 void addBirdSkeleton(AssetList& out);
+void addHomePictures(AssetList& out);
 void addEffectSounds(AssetList& out);
 void addMusicLoops(AssetList& out);
 void addFaceDecorations(AssetList& out);

@@ -170,6 +170,8 @@ void drawSmooth(Canvas& c, int model) {
 
 }  // namespace
 
+void drawSmoothSnowman(Canvas& canvas, int model) { drawSmooth(canvas, model); }
+
 void addSnowmanModels(AssetList& out) {
     for (int model = 0; model < 4; ++model) {
         std::string folder = "snow/model" + std::to_string(model + 1) + "/";
