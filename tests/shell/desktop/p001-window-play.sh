@@ -1,7 +1,9 @@
 #!/bin/sh
 # Plays the building scene through in the real window with the mouse (xdotool) and keeps a
 # screenshot of every stage (ImageMagick's import), then checks that the next scene was reached.
-#   p001-window-play.sh FROSTBUD OUTDIR [MODEL]
+#   p001-window-play.sh FROSTBUD OUTDIR [MODEL [home]]
+# With "home" the game starts as a player starts it, at the splash: the home screen's play button is
+# pressed and the model chosen there, and the building scene is then played the same way.
 # Without a display it starts itself under xvfb-run. Points below are window pixels of a
 # 768 x 1024 window (origin top-left).
 #
@@ -18,6 +20,7 @@ fi
 program=$1
 out=$2
 model=${3:-1}
+start=${4:-scene}
 here=$(cd "$(dirname "$0")" && pwd)
 layout=$here/../../../assets/snow/P001/P001.plist
 log=$out/frostbud.log
@@ -27,8 +30,10 @@ rm -rf "$out" && mkdir -p "$out"
 name="p001-window-play (model $model)"
 . "$here/window-lib.sh"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$program" --scene P001 --model "$model" --size 768x1024 \
-    >"$log" 2>&1 &
+options="--scene P001 --model $model"
+[ "$start" = home ] && options="" && name="game-window-play (model $model)"
+# shellcheck disable=SC2086
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound "$program" $options --size 768x1024 >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
@@ -109,6 +114,24 @@ drag() {
     xdotool mouseup 1
 }
 
+entered() { grep -c "onEnterTransitionDidFinish" "$log" || true; }
+if [ "$start" = home ]; then
+    # The splash hands over to the home screen; its play button comes in, and once it has been
+    # pressed the models wobble and can be chosen. Each of them stands 242 points above the bottom.
+    logged "onEnterTransitionDidFinish" 20 || fail "the home screen did not come"
+    sleep 1.5
+    shot home-0-first-visit
+    click 384 716
+    sleep 2
+    shot home-1-models
+    click $((175 + 140 * (model - 1))) 782
+    end=$(($(now_ms) + 20000))
+    until [ "$(entered)" -ge 2 ]; do
+        alive "the way into the building scene"
+        [ "$(now_ms)" -lt "$end" ] || fail "the model did not start the building scene"
+        sleep 0.1
+    done
+fi
 logged "onEnterTransitionDidFinish" 20 || fail "the building scene did not start"
 sleep 1
 shot 0-start
@@ -253,6 +276,9 @@ rm -f "$out/probe.ppm" "$sound"  # the sound is only of use when a step fails
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
+[ "$start" != home ] || for shot in home-0-first-visit home-1-models; do
+    [ -s "$out/$shot.png" ] || fail "no screenshot $shot"
+done
 for name in 0-start 1-first-stroke 2-body-done 3-head-made 4-head-on 5-can-in 6-tidied 7-smoothing 8-smooth \
     9-next-scene; do
     [ -s "$out/$name.png" ] || fail "no screenshot $name"
@@ -261,4 +287,5 @@ done
 # shows pale snow.
 bar=$(convert "$out/9-next-scene.png" -crop 768x60+0+950 +repage -colorspace Gray -format '%[fx:mean]' info:)
 awk -v b="$bar" 'BEGIN { exit !(b < 0.7) }' || fail "the last shot is not the next scene (bottom brightness $bar)"
-echo "p001-window-play (model $model): played through; screenshots in $out"
+[ "$start" = home ] && echo "game-window-play (model $model): played from the start; screenshots in $out" ||
+    echo "p001-window-play (model $model): played through; screenshots in $out"
