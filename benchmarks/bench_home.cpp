@@ -2,7 +2,8 @@
 // hook and the renderer's initialisation, as the Android shell calls them) through the splash to the
 // first frame that shows the home scene, each frame drawn by the GL frame drawer and finished
 // (glFinish), on the fixed-step clock, so the splash's half-second fade costs its frames and not its
-// seconds. The peer: decoding the very pictures the home scene shows, file by file, in the same run.
+// seconds. The peer: decoding the very pictures the home scene shows, in the same run, spread over as
+// many threads as the start-up's layout decodes its own pictures on.
 // Goal: ours at most 1.3 times the peer. Every iteration starts from a process-like state: no
 // director view, no textures, no settings.
 #include <GLES2/gl2.h>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/ParallelFor.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -50,11 +53,12 @@ const char* const PICTURES[] = {
     "infoDialog/close.png", "infoDialog/likeus.png", "infoDialog/contactus.png", "infoDialog/rate.png",
 };
 constexpr int MAX_FRAMES = 120;
+constexpr size_t DECODE_THREADS = 8;  // as many as a layout's pictures are decoded on
 
 class World {
 public:
-    World() : m_host(Size(768, 1024)) {}
     ~World() {
+        m_host.reset();
         m_shell.uninstall();
         AudioEngine::setInstance(m_previousAudio);
         FileUtils::getInstance().setWritablePath("");
@@ -75,8 +79,11 @@ public:
         return true;
     }
 
-    /// As at process start: no view, no textures, no settings, no remembered music.
+    /// As at process start: a director without scenes or view, no textures, no settings, no
+    /// remembered music.
     void reset() {
+        m_host.reset();  // leaves the director clean
+        m_host = std::make_unique<testing_host::TestHost>(Size(768, 1024));
         TextureCache::getInstance().removeAllTextures();
         SpriteFrameCache::getInstance().removeSpriteFrames();
         UserDefaults::destroyInstance();
@@ -87,17 +94,17 @@ public:
         Welcome::setPlayButtonPending(true);
         m_audio.clearCalls();
         m_shell.clear();
-        m_host.director().setOpenGLView(nullptr);
+        m_host->director().setOpenGLView(nullptr);
     }
 
     /// The start-up up to the home scene's first frame on the screen; false when it never came.
     bool startToHome() {
         LibraryEntry::onLoad(&m_shell);
         LibraryEntry::rendererInit(768, 1024);
-        Director& director = m_host.director();
+        Director& director = m_host->director();
         director.setFrameDrawer(&m_drawer);
         for (int i = 0; i < MAX_FRAMES; ++i) {
-            m_host.clock().advance(testing_host::TestHost::FRAME);
+            m_host->clock().advance(testing_host::TestHost::FRAME);
             director.mainLoop();
             glFinish();
             if (homeShown()) return true;
@@ -106,7 +113,7 @@ public:
     }
 
     void stop() {
-        m_host.director().setFrameDrawer(nullptr);
+        m_host->director().setFrameDrawer(nullptr);
         LibraryEntry::shutdown();
         AutoreleasePool::getInstance().drain();
     }
@@ -131,7 +138,7 @@ private:
     // The fade draws the splash out and the home scene in; the first frame of its second half, or
     // the home scene on its own, is the home scene's first.
     bool homeShown() const {
-        Scene* running = m_host.director().getRunningScene();
+        Scene* running = Director::getInstance().getRunningScene();
         if (!running) return false;
         if (auto* fade = dynamic_cast<TransitionScene*>(running)) {
             Scene* in = fade->getInScene();
@@ -141,7 +148,7 @@ private:
         return !running->getChildren().empty() && dynamic_cast<Welcome*>(running->getChildren().front());
     }
 
-    testing_host::TestHost m_host;
+    std::unique_ptr<testing_host::TestHost> m_host;
     shell::EglContext m_context;
     GLFrameDrawer m_drawer;
     shell::RecordingShell m_shell;
@@ -170,12 +177,14 @@ void BM_StartUpToHome(benchmark::State& state) {
 void BM_DecodeHomePictures(benchmark::State& state) {
     std::vector<std::string> paths;
     for (const char* file : PICTURES) paths.push_back(TextureCache::getInstance().fullPathForFile(file));
-    for (auto _ : state)
-        for (const std::string& path : paths) {
-            RefPtr<Image> image = Image::load(path);
-            if (!image) state.SkipWithError(("cannot decode " + path).c_str());
-            benchmark::DoNotOptimize(image.get());
-        }
+    std::vector<RefPtr<Image>> images(paths.size());
+    for (auto _ : state) {
+        parallelFor(paths.size(), DECODE_THREADS, [&](size_t i) { images[i] = Image::load(paths[i]); });
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (!images[i]) state.SkipWithError(("cannot decode " + paths[i]).c_str());
+        benchmark::DoNotOptimize(images.data());
+        images.assign(paths.size(), nullptr);
+    }
 }
 
 BENCHMARK(BM_StartUpToHome)

@@ -1,6 +1,7 @@
 #include "scenes/Welcome.h"
 
 #include <string>
+#include <vector>
 
 #include "app/services/Common.h"
 #include "app/services/Globals.h"
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/data/PListReader.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -50,6 +52,10 @@ constexpr const char* RATING_MESSAGE =
 constexpr const char* MAIL_SUBJECT = "Feedback about Frostbud!(Android) V";
 const char* const INFO_BUTTONS[] = {"btnClose", "btnLikeUs", "btnContactUs", "btnRateForUs"};
 constexpr float CLOUD_SECONDS[] = {13.5f, 12.5f, 15};
+constexpr const char* BIRD_PAGE = "welcome/bird/bird.png";  // the bird atlas's one page
+constexpr const char* PLAY_BUTTON = "welcome/home_play.png";
+constexpr const char* MUSIC_ON = "welcome/music_on.png";
+constexpr const char* MUSIC_OFF = "welcome/music_off.png";
 
 /// The bird's track 0 as the game-wide completion test reads a skeleton's state.
 class BirdTrack : public CommonAnimationState {
@@ -69,6 +75,30 @@ private:
     mutable CommonSkeletonAnimation m_animation;
     mutable CommonTrackEntry m_entry;
 };
+
+/// Decodes every picture the screen shows as it comes in, all at once on several threads, so that
+/// the home screen is up in about the time its biggest pictures take to decode: the pictures of its
+/// layout and of the information panel (read from their files), the bird's page, the buttons and
+/// the snow bank. The nodes built afterwards find them cached; a file that is missing is reported
+/// by whoever loads it.
+void decodePicturesTogether(bool playButton) {
+    std::vector<std::string> files = {"welcome/bottom.png", "welcome/info.png", "base/none.png", BIRD_PAGE,
+                                      ZKUtils::getIsBGMusicMute() ? MUSIC_OFF : MUSIC_ON};
+    if (playButton) files.push_back(PLAY_BUTTON);
+    for (const char* layout : {Welcome::LAYOUT, Welcome::INFO_PANEL}) {
+        RefPtr<Dictionary> root = PListReader::dictionaryFromFile(layout);
+        if (!root) continue;
+        if (!root->valueForKey("filename").empty()) files.push_back(root->valueForKey("filename"));
+        auto* sprites = dynamic_cast<Dictionary*>(root->objectForKey("subSprite"));
+        if (!sprites) continue;
+        for (const auto& entry : sprites->entries()) {
+            auto* sprite = dynamic_cast<Dictionary*>(entry.second);
+            if (sprite && !sprite->valueForKey("filename").empty())
+                files.push_back(sprite->valueForKey("filename"));
+        }
+    }
+    TextureCache::getInstance().addImages(files);
+}
 
 std::string modelKey(int i) { return ZKUtils::stringAddInt("", i, 3); }
 std::string modelRectKey(int i) { return ZKUtils::stringAddInt("rect_", i, 3); }
@@ -97,6 +127,7 @@ bool Welcome::init() {
     const Size win = director.getWinSize();
     const Vec2 origin = director.getVisibleOrigin();
 
+    decodePicturesTogether(s_playButtonPending);
     m_layout = ZKLayerPList::create(LAYOUT, false);
     if (!m_layout) return false;  // the reader has named the file
     m_layout->ignoreAnchorPointForPosition(false);
@@ -125,7 +156,7 @@ bool Welcome::init() {
     if (s_playButtonPending) {
         m_layout->setEnabled(false);
         m_skeletonLayer->setEnabled(false);
-        m_playButton = ZKSprite::create("welcome/home_play.png");
+        m_playButton = ZKSprite::create(PLAY_BUTTON);
         if (m_playButton) {
             Node* begin = m_layout->getSubNodeByKey("begin");
             const Vec2 at =
@@ -171,7 +202,7 @@ void Welcome::initToolbar() {
     if (ZKSprite* music = m_toolbar->addSpriteMenuItem("base/none.png", win.width - origin.x - inset, 35,
                                                        TAG_MUSIC, s, nullptr, nullptr, 0, TOOLBAR_PRIORITY))
         music->setAnchorPoint(Vec2(1, 0.5f));
-    m_toolbar->setMusicButtonFile("welcome/music_on.png", "welcome/music_off.png");
+    m_toolbar->setMusicButtonFile(MUSIC_ON, MUSIC_OFF);
     addChild(m_toolbar, TOOLBAR_Z_ORDER);
 }
 
