@@ -153,18 +153,17 @@ bool Welcome::init() {
     }
     scheduleUpdate();
 
-    if (s_playButtonPending) {
+    // Without its picture there is no play button to wait for: the models answer at once.
+    if (s_playButtonPending) m_playButton = ZKSprite::create(PLAY_BUTTON);
+    if (m_playButton) {
         m_layout->setEnabled(false);
         m_skeletonLayer->setEnabled(false);
-        m_playButton = ZKSprite::create(PLAY_BUTTON);
-        if (m_playButton) {
-            Node* begin = m_layout->getSubNodeByKey("begin");
-            const Vec2 at =
-                begin ? m_layout->convertToWorldSpace(begin->getPosition()) : Vec2(win.width / 2, 300);
-            m_playButton->setPosition(convertToNodeSpace(at));
-            m_playButton->setVisible(false);
-            addChild(m_playButton, PLAY_BUTTON_Z_ORDER);
-        }
+        Node* begin = m_layout->getSubNodeByKey("begin");
+        const Vec2 at =
+            begin ? m_layout->convertToWorldSpace(begin->getPosition()) : Vec2(win.width / 2, 300);
+        m_playButton->setPosition(convertToNodeSpace(at));
+        m_playButton->setVisible(false);
+        addChild(m_playButton, PLAY_BUTTON_Z_ORDER);
     }
 
     if (Node* title = m_layout->getSubNodeByKey("title")) {
