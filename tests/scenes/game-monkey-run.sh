@@ -1,7 +1,7 @@
 #!/bin/sh
 # The monkey across the whole game, from the splash. First a round as a child plays it (the
-# whole-game script up to its second model: the play button, a model, home through the menu, the
-# home screen's tree, bird, information panel and music); then GESTURES random gestures from SEED,
+# whole-game script up to its second model: the play button, a model built into its last stage, home
+# through the menu, the home screen's tree, bird, information panel and music); then GESTURES random gestures from SEED,
 # which leave the home screen through its models and buttons and come back through the building
 # scene's home button (the shell says yes to its question); then a round to its end: whatever is
 # open is closed, the game is taken home and the second model is built into the decoration scene.
@@ -28,9 +28,18 @@ rm -rf "$out"
 mkdir -p "$out"
 dir=$out/run
 script=$out/game-monkey.script
+# The building scene's playthrough up to its last stage, the finger lifted there.
 {
-    # The first round: the whole-game script up to the second model's choice.
-    sed -e 's/@FIRST@/175 242/' -e '/^tap @SECOND@$/,$d' -e '/^shot /d' "$game"
+    sed '/^shot 6-smoothing$/q' "$build" | grep -v '^shot'
+    echo "up 0"
+    echo "wait 1"
+} > "$out/first-build.script"
+{
+    # The first round: the whole-game script up to the second model's choice, with the first
+    # model's building scene played into its last stage before going home, so that every stage has
+    # had its pictures and particles before the memory is taken.
+    sed -e 's/@FIRST@/175 242/' -e '/^tap @SECOND@$/,$d' -e '/^shot /d' \
+        -e "/^drag 594 520 594 420 10\$/{r $out/first-build.script" -e 'd;}' "$game"
     echo "wait 1"
     echo "shot first-round"
     echo "monkey $gestures $seed"
