@@ -151,7 +151,7 @@ TEST_F(WelcomeTest, EachModelStartsTheBuildingSceneWithThatModel) {
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->getSpriteFileName(), "snow/model" + std::to_string(model) + "/001.png");
         EXPECT_EQ(Common::s_bgMusicIndex, 2);
-        EXPECT_GE(shell.count(20), 1u) << "the more-games button stays on the home screen";
+        EXPECT_GE(shell.count(20), 1u) << "the more-games button was not hidden";
 
         // Back to a running scene of the test's own for the next model.
         m_home = nullptr;
