@@ -21,9 +21,9 @@
 #include "framework/utils/ZKUtils.h"
 #include "framework/widgets/ZKHScrollLayer.h"
 #include "scenes/EyeSprite.h"
-#include "scenes/HomePlaceholder.h"
 #include "scenes/LayerExpand.h"
 #include "scenes/ShowPlaceholder.h"
+#include "scenes/Welcome.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
 #include "uikit/PVPopupMenu.h"
@@ -626,7 +626,7 @@ TEST_F(P006Test, NextHandsTheModelLayerOverAndBackBringsItWithTheRightPiecesMova
     tapMenu(SnowBase::TAG_HOME);
     EXPECT_EQ(g_modelToShow, nullptr);
     host.advance(1);
-    ASSERT_NE(dynamic_cast<HomePlaceholder*>(runningLayer()), nullptr);
+    ASSERT_NE(dynamic_cast<Welcome*>(runningLayer()), nullptr);
     RefPtr<P006> fresh = P006::create();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getSnowLayer()->getChildrenCount(), 1u);

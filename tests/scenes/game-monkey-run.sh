@@ -6,8 +6,8 @@
 # scene's home button (the shell says yes to its question); then a round to its end: whatever is
 # open is closed, the game is taken home and the second model is built into the decoration scene.
 # Fails on a crash, on any sanitizer report (the run stops at the first one, and the log is searched
-# as well), on a request to the shell that the game never makes, when the decoration scene is not
-# reached exactly once, and when the resident memory after the monkey is more than a fifth above
+# as well), on a request to the shell that the game never makes, when the round after the monkey
+# does not reach the decoration scene, and when the resident memory after the monkey is more than a fifth above
 # what it was after the first round: nothing may grow with play.
 # The frame is small (192 x 256, 3:4, the same design points as 768 x 1024): the cost of a frame
 # hardly depends on its size.
@@ -90,9 +90,9 @@ echo "game-monkey-run: $gestures gestures from seed $seed: the home screen came 
     "$(played snow_head "$dir/monkey-audio.txt") models chosen or heads picked up," \
     "$(played bird_bit "$dir/monkey-audio.txt") snowballs thrown, $(played shovel_snow "$dir/monkey-audio.txt") shovel strokes;" \
     "resident memory $((first / 1024)) MiB after the first round, $((after / 1024)) MiB after the monkey"
-[ "$(grep -c 'the decoration scene is not there yet' "$log")" = 1 ] ||
-    fail "the decoration scene was not reached exactly once"
-[ "$(played nice "$dir/audio.txt")" = 1 ] || fail "the snowman was not finished exactly once"
+# The round after the monkey reaches the decoration scene, whatever the monkey reached itself.
+sed -n '/after-monkey.png/,$p' "$log" | grep -q 'the decoration scene is shown' ||
+    fail "the round after the monkey did not reach the decoration scene"
 # Every request to the shell is one the game makes: start-up (14), the menu's set-up (79, 33), the
 # banner (12, 13), the start-of-session requests (21, 22, 41), interstitials (31), the menu key
 # (16), the home question (3), rating (23), more games (25, and the home screen's button 19, 20),

@@ -77,7 +77,7 @@ run() {
 
     [ "$(grep -c 'the decoration scene is shown' "$log")" = 1 ] || fail "$name: the next scene was not reached exactly once"
     [ "$(played nice "$dir/audio.txt")" = 1 ] || fail "$name: the scene was not finished exactly once"
-    ! grep -q 'the home scene is not there yet' "$log" || fail "$name: the scene was left for the home scene"
+    ! grep -q '^void 19 ' "$dir/bridge.txt" || fail "$name: the scene was left for the home scene"
 
     # Every request to the shell is one the game makes here: start-up (14), the menu's set-up (79,
     # 33), the banner (12, 13), the start-of-session requests (21, 22, 41), interstitials (31), the
