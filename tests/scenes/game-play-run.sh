@@ -22,8 +22,9 @@ point() { echo "$((175 + 140 * ($1 - 1))) 242"; }
 # as a model is chosen and again as the home screen goes (20, 20); the building scene's menu (79) and
 # banner (12); the home question (3) and the banner hidden twice on the way home (13, 13); the home
 # screen again (19) with the information panel's social page (1), the version (18) for the feedback
-# mail (2) and the rating (23); the second model's way into the building scene as before, and the
-# banner hidden as it fades into the decoration scene (13). Nothing else.
+# mail (2) and the rating (23); the second model's way into the building scene as before, then the
+# decoration scene's menu (79), the banner hidden as the building scene goes (13) and shown again in
+# the decoration scene (12). Nothing else.
 expected_requests='^void 14 $
 ^query 33 $
 ^void 19 -1,-1,74,74,1,[A-Z0-9]{14},https?://[^,]+$
@@ -46,7 +47,9 @@ expected_requests='^void 14 $
 ^query 79 $
 ^void 20 $
 ^void 12 5,-2,-1,0,0,[0-9a-f]{15},0,0$
-^void 13 $'
+^query 79 $
+^void 13 $
+^void 12 5,-2,-1,0,0,[0-9a-f]{15},0,0$'
 home_shots="home-0-splash home-1-first-visit home-2-models home-4-again home-5-snowball home-6-tree home-7-info home-8-music-off"
 build_shots="0-start 1-first-stroke 2-body-done 3-head-made 4-can-in 5-tidied 6-smoothing 7-smooth 8-next-scene"
 mkdir -p "$out"
@@ -67,7 +70,7 @@ for first in 1 2 3 4; do
     for shot in $home_shots home-3-building $build_shots; do
         [ -s "$dir/$shot.png" ] || fail "$what: no screenshot $shot"
     done
-    grep -q "the decoration scene is not there yet" "$dir.log" || fail "$what: the decoration scene was not reached"
+    grep -q "the decoration scene is shown" "$dir.log" || fail "$what: the decoration scene was not reached"
 
     audio=$dir/audio.txt
     # Home music, building music, home again, building again: each scene chooses its own.
