@@ -539,8 +539,7 @@ TEST_F(P001Test, HomeChosenInTheLastSecondWinsAndTheNextSceneWinsOnceItHasBegun)
         EXPECT_EQ(homeShown(), home ? 1u : 0u) << c.answerAt;
         EXPECT_EQ(host.countLog(P006::SHOWN_MESSAGE), home ? 0u : 1u) << c.answerAt;
         Node* now = runningLayer();
-        EXPECT_TRUE(home ? dynamic_cast<Welcome*>(now) != nullptr
-                         : dynamic_cast<P006*>(now) != nullptr)
+        EXPECT_TRUE(home ? dynamic_cast<Welcome*>(now) != nullptr : dynamic_cast<P006*>(now) != nullptr)
             << c.answerAt;
 
         // The next round starts on a scene of its own.
