@@ -555,14 +555,18 @@ private:
             const Bits* r = m_bits + size_t(y) * size_t(m_words);
             uint32_t* p = m_pixels + size_t(y) * size_t(m_width);
             for (int k = 0; k < m_words; ++k)
-                if (const uint64_t marked = ~(r[k].border | r[k].open)) paintWord(p + 64 * k, marked);
+                if (const uint64_t marked = ~(r[k].border | r[k].open))
+                    paintWord(p + 64 * k, marked, std::min(64, m_width - 64 * k));
         }
 #if defined(__SSE2__)
         _mm_sfence();
 #endif
     }
 
-    void paintWord(uint32_t* p, uint64_t marked) const {
+    /// Marked pixels of the word at p, whose first n pixels lie in the row: blocks of four never reach
+    /// past them, into the next row or past the picture.
+    void paintWord(uint32_t* p, uint64_t marked, int n) const {
+        int i = 0;
 #if defined(__SSE2__)
         const Block fill = _mm_set1_epi32(int(m_fill));
         if (marked == ~uint64_t(0)) {
@@ -573,7 +577,7 @@ private:
                 for (int i = 0; i < 64; i += 4) _mm_storeu_si128(reinterpret_cast<Block*>(p + i), fill);
             return;
         }
-        for (int i = 0; marked; i += 4, marked >>= 4) {
+        for (; marked && i + 4 <= n; i += 4, marked >>= 4) {
             const unsigned nibble = unsigned(marked & 15u);
             if (!nibble) continue;
             Block* q = reinterpret_cast<Block*>(p + i);
@@ -585,10 +589,9 @@ private:
             const Block v = _mm_loadu_si128(q);
             _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(paint, fill), _mm_andnot_si128(paint, v)));
         }
-#else
-        for (int i = 0; marked; ++i, marked >>= 1)
-            if (marked & 1u) p[i] = m_fill;
 #endif
+        for (; marked; ++i, marked >>= 1)
+            if (marked & 1u) p[i] = m_fill;
     }
 
 #if defined(__SSE2__)
