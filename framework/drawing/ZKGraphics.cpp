@@ -572,9 +572,9 @@ private:
         if (marked == ~uint64_t(0)) {
             // A whole word of a wide span: written past the cache, since it is not read again here.
             if ((reinterpret_cast<uintptr_t>(p) & 15) == 0)
-                for (int i = 0; i < 64; i += 4) _mm_stream_si128(reinterpret_cast<Block*>(p + i), fill);
+                for (int j = 0; j < 64; j += 4) _mm_stream_si128(reinterpret_cast<Block*>(p + j), fill);
             else
-                for (int i = 0; i < 64; i += 4) _mm_storeu_si128(reinterpret_cast<Block*>(p + i), fill);
+                for (int j = 0; j < 64; j += 4) _mm_storeu_si128(reinterpret_cast<Block*>(p + j), fill);
             return;
         }
         for (; marked && i + 4 <= n; i += 4, marked >>= 4) {
