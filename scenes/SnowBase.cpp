@@ -46,6 +46,8 @@ void disableButton(Node* node) {
 
 SnowBase::~SnowBase() = default;
 
+Scene* SnowBase::homeScene() { return Welcome::scene(); }
+
 bool SnowBase::initWithPList(const char* plistFile) {
     if (!initLayerPList(plistFile)) return false;
     initPopMenu();
@@ -200,7 +202,7 @@ void SnowBase::onDialogCallBack(int id, const char* answer) {
     } else if (id == TAG_HOME) {
         if (m_leaving) return;  // already on its way to another scene
         gotoHomeSceneBefore();
-        if (Scene* home = Welcome::scene()) {
+        if (Scene* home = homeScene()) {
             m_leaving = true;
             ZKUtils::showScene(home, 0.5f);
         }

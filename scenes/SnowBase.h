@@ -38,6 +38,9 @@ public:
 
     ~SnowBase() override;
 
+    /// A new home scene, where "home" leads from every play scene.
+    static engine::Scene* homeScene();
+
     /// Layout, pop-up menu and photo preview, in that order; false when the layout cannot be read.
     virtual bool initWithPList(const char* plistFile);
     virtual bool initLayerPList(const char* plistFile);

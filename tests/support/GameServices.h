@@ -6,12 +6,13 @@
 
 namespace testing_host {
 
-/// Every game-wide service as at process start: the screen scale and the model, Common's memories
-/// of music and tips, and the framework's services.
+/// Every game-wide service as at process start: the screen scale, the model and the snowman to show, Common's
+/// memories of music and tips, and the framework's services.
 inline void resetGameServices() {
     TO_SCALE_WIDTH = 1;
     TO_SCALE_HEIGHT = 1;
     g_modelNo = 1;
+    g_modelToShow = nullptr;
     Common::s_bgMusicIndex = -1;
     Common::s_playingBgMusic.clear();
     Common::s_lastShowTipFileName.clear();

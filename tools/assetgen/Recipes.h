@@ -36,5 +36,6 @@ void addItemDecorations(AssetList& out);
 void addDecorationBar(AssetList& out);
 void addAlbumPictures(AssetList& out);
 void addParentGatePictures(AssetList& out);
+void addShowPictures(AssetList& out);
 
 }  // namespace assetgen

@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     addAlbumPictures(all);
     addParentGatePictures(all);
     addHomePictures(all);
+    addShowPictures(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
