@@ -207,6 +207,7 @@ void Show::toChangeBg(Node* node, void* data) {
             break;
     }
     Common::playBgMusic(music);
+    log::info(TAG, "background %d", m_backgroundNumber);
     if (background) {
         addChild(background, BACKGROUND_Z_ORDER, BACKGROUND_TAG);
     } else if (model) {
