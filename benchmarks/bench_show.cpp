@@ -25,6 +25,7 @@
 #include "engine/nodes/GLFrameDrawer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefaults.h"
+#include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
 #include "scenes/Show.h"
 #include "scenes/ShowStandIn.h"
@@ -168,7 +169,7 @@ int main() {
     double busiest = 0;
     const char* busiestName = "";
     for (int i = 0; i < 3; ++i) {
-        if (i > 0) show->toChangeBg(show->getChangeButton(), show);  // as the button does
+        if (i > 0) show->toChangeBg(show->getChangeButton(), show);  // as a tap on the button does
         const std::vector<Frame> frames = bench.frames(FRAMES);
         const int number = show->getBackgroundNumber();
         print(std::string("show scene, ") + names[number], frames);
@@ -177,8 +178,9 @@ int main() {
     }
     print("empty scene", empty);
     const bool ok = busiest <= BUDGET_SHARE_MS;
-    std::printf("busiest background (%s): main thread %.3f ms a frame, the empty scene's %.3f ms; goal <= %.2f ms "
-                "(10 %% of the 16.7 ms frame) %s\n",
-                busiestName, busiest, spread(empty, &Frame::mainMs).mean, BUDGET_SHARE_MS, ok ? "ok" : "MISSED");
+    std::printf(
+        "busiest background (%s): main thread %.3f ms a frame, the empty scene's %.3f ms; goal <= %.2f ms "
+        "(10 %% of the 16.7 ms frame) %s\n",
+        busiestName, busiest, spread(empty, &Frame::mainMs).mean, BUDGET_SHARE_MS, ok ? "ok" : "MISSED");
     return ok ? 0 : 1;
 }

@@ -380,6 +380,7 @@ void Show::onButtonClick(Ref* object) {
 }
 
 void Show::onDialogCallBack(int id, const char* answer) {
+    if (isLeaving()) return;  // a late answer: the snowman has gone, or is going
     if (id == CAMERA_VIEW_TAG) {
         screenShot(answer ? answer : "");
     } else if (id == TAG_HOME && answer && answer[0] == 'Y') {

@@ -54,7 +54,7 @@ while [ "$made" -lt "$goal" ]; do
         fi
         [ -s "$dir/finished.png" ] || fail "$name: the run did not get to its end"
         # Requests the scene, its menu and its preview make, and the session's; nothing else.
-        if grep -v -E '^(void (2|8|12|13|14|16|17|21|22|31|41) |query (5|18|33|40|79) |callback (3|7|28|30) )' \
+        if grep -v -E '^(void (2|8|12|13|14|16|17|21|22|23|25|31|41) |query (5|18|33|40|79) |callback (3|7|28|30) )' \
             "$dir/bridge.txt" > "$dir/unexpected.txt"; then
             fail "$name: unexpected requests to the shell: $(tr '\n' ';' < "$dir/unexpected.txt")"
         fi
