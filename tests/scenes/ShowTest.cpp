@@ -38,7 +38,7 @@ const char* const CHEER = "sound/effect/cheer.mp3";
 
 class ShowTest : private testing_host::GameServicesReset, public testing_host::UiTest {
 protected:
-    ShowTest() {
+    explicit ShowTest(Size frame = Size(768, 1024)) : UiTest(frame) {
         // The game's own placeholder, so that the layouts' marks keep their size.
         std::filesystem::remove(folder() + "/base/none.png");
         Common::loadEffect();
@@ -124,6 +124,12 @@ protected:
         return show->getShowMenu()->isVisible() && show->getShowMenu()->isEnabled() &&
                show->getButtonLayer()->isVisible();
     }
+};
+
+/// A 9:16 screen, which sees 576 of the design's 768 points across.
+class ShowTallTest : public ShowTest {
+protected:
+    ShowTallTest() : ShowTest(Size(1080, 1920)) { TO_SCALE_WIDTH = 0.75f; }
 };
 
 }  // namespace
@@ -380,4 +386,30 @@ TEST_F(ShowTest, CameraViewIsNotOpenedWhenTheSnowmanCannotBeSaved) {
     EXPECT_EQ(shell.count(30), 0u);
     EXPECT_NE(show->getModel(), nullptr);
     EXPECT_TRUE(controlsShown(show));
+}
+
+TEST_F(ShowTallTest, ButtonsStayOnTheVisibleWidthAndWork) {
+    Show* show = open();
+    ASSERT_NE(show, nullptr);
+    const Vec2 origin = Director::getInstance().getVisibleOrigin();
+    const Size visible = Director::getInstance().getVisibleSize();
+    const Rect screen(origin.x, origin.y, visible.width, visible.height);
+    auto inView = [&](Node* node) {
+        const Rect box = ZKUtils::calculateAABBInWorld(node);
+        return screen.containsPoint(Vec2(box.getMinX(), box.getMinY())) &&
+               screen.containsPoint(Vec2(box.getMaxX(), box.getMaxY()));
+    };
+    EXPECT_TRUE(inView(show->getChangeButton()));
+    for (int tag : {SnowBase::TAG_MENU, SnowBase::TAG_BACK, SnowBase::TAG_NEXT})
+        EXPECT_TRUE(inView(show->getShowMenu()->getItemByTag(tag))) << tag;
+    // The snowman at the scale of the screen, the background at one point a pixel as drawn.
+    EXPECT_FLOAT_EQ(show->getModel()->getScale(), 0.75f);
+    EXPECT_FLOAT_EQ(show->getBackground()->getLayout()->getScale(), 1);
+
+    const int number = show->getBackgroundNumber();
+    host.tap(centre(show->getChangeButton()));
+    EXPECT_EQ(show->getBackgroundNumber(), number % 3 + 1);
+    tapMenu(show, SnowBase::TAG_CAMERA);
+    host.advance(0.7);
+    EXPECT_TRUE(show->getShowSnapshot()->isVisible());
 }
