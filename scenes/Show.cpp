@@ -104,7 +104,9 @@ bool Show::init() {
 
     toChangeBg(nullptr, nullptr);
     if (model) model->release();
-    return m_menu && m_snapshot;
+    if (m_menu && m_snapshot) return true;
+    g_modelToShow = nullptr;  // it goes with this scene
+    return false;
 }
 
 void Show::initPopMenu() {
@@ -308,7 +310,10 @@ void Show::showARCamera() {
 void Show::back(Node* button) {
     if (isLeaving()) return;
     if (ZKBase* zk = ZKBase::convertToZKBase(button)) zk->setEnabled(false, true);
-    if (Node* model = getModel()) {
+    // Where a background holds it; alone in the scene when no background could be built.
+    Node* model = getModel();
+    if (!model && g_modelToShow && g_modelToShow->getParent() == this) model = g_modelToShow;
+    if (model) {
         model->retain();  // the reference the decoration scene takes over
         model->removeFromParent(false);
         g_modelToShow = model;
