@@ -45,7 +45,7 @@ Scene* Show::scene() {
     return scene;
 }
 
-Scene* Show::sceneWith(Node* model) {
+Scene* Show::sceneWith(ZKLayer* model) {
     g_modelToShow = model;
     if (model) model->retain();  // the reference the scene gives back
     return scene();
@@ -311,8 +311,9 @@ void Show::back(Node* button) {
     if (isLeaving()) return;
     if (ZKBase* zk = ZKBase::convertToZKBase(button)) zk->setEnabled(false, true);
     // Where a background holds it; alone in the scene when no background could be built.
-    Node* model = getModel();
-    if (!model && g_modelToShow && g_modelToShow->getParent() == this) model = g_modelToShow;
+    auto* model = dynamic_cast<ZKLayer*>(getModel());
+    if (!model && g_modelToShow && g_modelToShow->getParent() == this)
+        model = dynamic_cast<ZKLayer*>(g_modelToShow);
     if (model) {
         model->retain();  // the reference the decoration scene takes over
         model->removeFromParent(false);

@@ -41,7 +41,7 @@ void wear(LayerExpand* snowman, const std::string& file, const Vec2& at, int tag
 
 namespace ShowStandIn {
 
-Node* dressedModel(int model) {
+ZKLayer* dressedModel(int model) {
     if (model < 1 || model > 4) model = 1;
     ZKSprite* body = ZKSprite::create(("snow/model" + std::to_string(model) + "/snow.png").c_str());
     if (!body) return nullptr;

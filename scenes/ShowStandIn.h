@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class Node;
-}
+class ZKLayer;
 
 /// A snowman dressed by a fixed recipe for each model, built the way the decoration scene leaves it
 /// for the show scene: the model layer holding the shadow and the snowman layer with its body,
@@ -10,6 +8,6 @@ class Node;
 namespace ShowStandIn {
 
 /// The model layer of model `model` (1 to 4), autoreleased; null when its body picture is missing.
-engine::Node* dressedModel(int model);
+ZKLayer* dressedModel(int model);
 
 }  // namespace ShowStandIn

@@ -46,7 +46,7 @@ protected:
 
     /// Starts the scene with model `model` dressed by the stand-in's recipe.
     Show* open(int model = 1) {
-        Node* dressed = ShowStandIn::dressedModel(model);
+        ZKLayer* dressed = ShowStandIn::dressedModel(model);
         EXPECT_NE(dressed, nullptr);
         host.director().replaceScene(Show::sceneWith(dressed));
         host.frames(2);

@@ -485,10 +485,12 @@ void streetLamp(Canvas& canvas, bool bright, bool twin) {
     iron.outline = 3;
     iron.light = 0.5;
     const double lanternY = 70;
-    if (bright)
-        glow(cr, cx, lanternY, canvas.width() * 0.5, hex(0xFFE9A0), 0.75);
-    else
-        glow(cr, cx, lanternY, canvas.width() * 0.3, hex(0xFFE9A0), 0.35);
+    if (bright) {
+        glow(cr, cx, lanternY, canvas.width() * 0.5, hex(0xFFE9A0), 0.95);
+        glow(cr, cx, lanternY, canvas.width() * 0.28, pal::WHITE, 0.6);
+    } else {
+        glow(cr, cx, lanternY, canvas.width() * 0.25, hex(0xFFE9A0), 0.25);
+    }
     paintShape(
         cr, [=](cairo_t* c) { roundRectPath(c, cx - 6, lanternY + 20, 12, h - lanternY - 34, 4); }, iron);
     paintShape(
@@ -499,7 +501,7 @@ void streetLamp(Canvas& canvas, bool bright, bool twin) {
         paintShape(
             cr, [=](cairo_t* c) { capsulePath(c, cx - 30, lanternY + 22, cx + 30, lanternY + 22, 4); }, iron);
     for (double lx : lanterns) {
-        Look lamp{bright ? hex(0xFFF3B8) : hex(0xE8C56A)};
+        Look lamp{bright ? hex(0xFFF8D6) : hex(0xC9A24A)};
         lamp.outline = 3;
         lamp.gloss = 0.4;
         paintShape(
