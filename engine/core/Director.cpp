@@ -100,6 +100,7 @@ void Director::setNextScene() {
         previous->onExit();
         if (m_sendCleanupToScene) previous->cleanup();
     }
+    if (nextIsTransition) static_cast<TransitionScene*>(entering)->setOutScene(previous.get());
     m_runningScene = std::move(next);
     entering->onEnter();
     entering->onEnterTransitionDidFinish();

@@ -16,6 +16,9 @@ class TransitionScene : public Scene {
 public:
     Scene* getInScene() const { return m_inScene.get(); }
     Scene* getOutScene() const { return m_outScene.get(); }
+    /// The scene it takes down: the director sets the one running when the transition starts, which
+    /// is not the one running when it was made if it waited for another transition to end.
+    void setOutScene(Scene* scene) { m_outScene = scene; }
     float getDuration() const { return m_duration; }
 
     void onEnter() override;

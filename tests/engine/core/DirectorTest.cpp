@@ -163,6 +163,26 @@ TEST_F(DirectorTest, ReplaceThroughAFadeOrdersHooksAndBlocksTouches) {
     EXPECT_TRUE(host.director().getTouchDispatcher().isDispatchEnabled());
 }
 
+TEST_F(DirectorTest, AFadeAskedForDuringAFadeTakesDownTheSceneTheFirstBroughtIn) {
+    host.director().runWithScene(JournalScene::create("A", &journal));
+    host.frame();
+    host.director().replaceScene(TransitionFade::create(1.0f, JournalScene::create("B", &journal)));
+    host.frame();
+    WeakRef<Scene> b = dynamic_cast<TransitionScene*>(host.director().getRunningScene())->getInScene();
+    // B leaves again before it is fully in, say by the back key while it fades in.
+    auto* c = JournalScene::create("C", &journal);
+    host.director().replaceScene(TransitionFade::create(1.0f, c));
+    journal.clear();
+    host.advance(1.1);
+    host.advance(1.1);
+    std::vector<std::string> expected{"A:exit",  "A:cleanup", "B:finished", "B:exitStarted",
+                                      "C:enter", "B:exit",    "B:cleanup",  "C:finished"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(host.director().getRunningScene(), c);
+    host.frame();
+    EXPECT_FALSE(b) << "B is let go of once it is down";
+}
+
 TEST_F(DirectorTest, FadeShowsOutgoingThenIncomingScene) {
     host.director().runWithScene(Scene::create());
     host.frame();
