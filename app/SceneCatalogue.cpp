@@ -1,14 +1,13 @@
 #include "app/SceneCatalogue.h"
 
-#include "scenes/AlbumOpener.h"
 #include "app/services/Globals.h"
+#include "scenes/AlbumOpener.h"
 #include "scenes/CanvasGallery.h"
 #include "scenes/GateGallery.h"
 #include "scenes/P001.h"
 #include "scenes/P006.h"
 #include "scenes/ShaderGallery.h"
 #include "scenes/Show.h"
-#include "scenes/ShowStandIn.h"
 #include "scenes/SkeletonViewer.h"
 #include "scenes/Welcome.h"
 #include "scenes/WidgetGallery.h"
@@ -24,7 +23,7 @@ struct Entry {
 const Entry ENTRIES[] = {
     {"P001", [] { return P001::scene(); }},
     {"P006", [] { return P006::scene(); }},
-    {"Show", [] { return Show::sceneWith(ShowStandIn::dressedModel(g_modelNo)); }},
+    {"Show", [] { return (g_modelToShow = P006::dressedModelForShow(g_modelNo)) ? Show::scene() : nullptr; }},
     {"shaders", [] { return ShaderGallery::scene(); }},
     {"widgets", [] { return WidgetGallery::scene(); }},
     {"skeleton", [] { return SkeletonViewer::scene(); }},

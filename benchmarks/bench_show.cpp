@@ -27,8 +27,8 @@
 #include "engine/platform/UserDefaults.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/utils/ZKUtils.h"
+#include "scenes/P006.h"
 #include "scenes/Show.h"
-#include "scenes/ShowStandIn.h"
 #include "shell/common/EglContext.h"
 #include "shell/recording/RecordingShell.h"
 #include "tests/support/TestHost.h"
@@ -101,7 +101,9 @@ public:
 
     /// Opens the show scene with model `model`; null when it cannot be built.
     Show* openShow(int model) {
-        m_host.director().replaceScene(Show::sceneWith(ShowStandIn::dressedModel(model)));
+        g_modelToShow = P006::dressedModelForShow(model);
+        if (!g_modelToShow) return nullptr;
+        m_host.director().replaceScene(Show::scene());
         frame(nullptr);
         frame(nullptr);
         Scene* running = m_host.director().getRunningScene();
@@ -159,7 +161,6 @@ int main() {
         return 1;
     }
     const std::vector<Frame> empty = bench.frames(FRAMES);
-    // Model 4 wears the most pieces of the recipe's snowmen that overlap; any model would do.
     Show* show = bench.openShow(4);
     if (!show) {
         std::printf("show scene: could not be built\n");

@@ -25,7 +25,7 @@
 #include "framework/widgets/ZKScrollItem.h"
 #include "scenes/EyeSprite.h"
 #include "scenes/LayerExpand.h"
-#include "scenes/ShowPlaceholder.h"
+#include "scenes/Show.h"
 
 using namespace engine;
 
@@ -879,7 +879,7 @@ void P006::onScreenShotEnded() { setListVisible(true); }
 void P006::gotoNextGameScene() {
     if (isLeaving()) return;
     gotoNextBefore();  // the show scene takes the model layer over as it is built
-    leaveFor(TransitionFade::create(0.5f, ShowPlaceholder::scene()));
+    leaveFor(TransitionFade::create(0.5f, ::Show::scene()));
 }
 
 ZKLayer* P006::takeModelLayerOut() {

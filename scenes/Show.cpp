@@ -17,7 +17,7 @@
 #include "framework/utils/ZKUtils.h"
 #include "scenes/Garden.h"
 #include "scenes/Houses.h"
-#include "scenes/P006Placeholder.h"
+#include "scenes/P006.h"
 #include "scenes/Street.h"
 
 using namespace engine;
@@ -33,7 +33,7 @@ const char* const MAIL_TEXT =
     "Frostbud "
     "in the App Store: ";
 
-Scene* decorationScene() { return P006Placeholder::scene(); }
+Scene* decorationScene() { return P006::scene(); }
 
 }  // namespace
 
@@ -43,12 +43,6 @@ Scene* Show::scene() {
     Scene* scene = Scene::create();
     scene->addChild(layer);
     return scene;
-}
-
-Scene* Show::sceneWith(ZKLayer* model) {
-    g_modelToShow = model;
-    if (model) model->retain();  // the reference the scene gives back
-    return scene();
 }
 
 Show* Show::create() {

@@ -30,8 +30,6 @@ public:
 
     /// `g_modelToShow` must be set and hold one extra reference, which the scene gives back.
     static engine::Scene* scene();
-    /// Makes `model` the snowman to show, with the extra reference scene() expects; null stays null.
-    static engine::Scene* sceneWith(ZKLayer* model);
     static Show* create();
     ~Show() override;
 

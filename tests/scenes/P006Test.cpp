@@ -22,7 +22,7 @@
 #include "framework/widgets/ZKHScrollLayer.h"
 #include "scenes/EyeSprite.h"
 #include "scenes/LayerExpand.h"
-#include "scenes/ShowPlaceholder.h"
+#include "scenes/Show.h"
 #include "scenes/Welcome.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
@@ -576,10 +576,10 @@ TEST_F(P006Test, NextHandsTheModelLayerOverAndBackBringsItWithTheRightPiecesMova
 
     tapMenu(P006::TAG_NEXT_BUTTON);
     host.advance(1.2);
-    ASSERT_NE(dynamic_cast<ShowPlaceholder*>(runningLayer()), nullptr);
+    auto* show = dynamic_cast<::Show*>(runningLayer());
+    ASSERT_NE(show, nullptr);
     ASSERT_EQ(g_modelToShow, model);
-    EXPECT_EQ(model->getParent(), runningLayer());
-    EXPECT_EQ(host.countLog(ShowPlaceholder::MESSAGE), 1u);
+    EXPECT_EQ(show->getModel(), model);
     EXPECT_EQ(snowLayer->getChildrenCount(), snowChildren);
     EXPECT_EQ(model->getChildrenCount(), modelChildren);
     for (Node* child : snowLayer->getChildren())
@@ -587,8 +587,9 @@ TEST_F(P006Test, NextHandsTheModelLayerOverAndBackBringsItWithTheRightPiecesMova
             EXPECT_FALSE(piece->isMoveAble());
         }
 
-    // Back, as from the show scene: the stand-in goes back on a tap.
-    host.tap(Vec2(384, 512));
+    // Back from the show scene.
+    host.tap(ZKUtils::calculateAABBInWorld(show->getShowMenu()->getItemByTag(SnowBase::TAG_BACK)).origin +
+             Vec2(20, 20));
     host.advance(1.2);
     auto* back = dynamic_cast<P006*>(runningLayer());
     ASSERT_NE(back, nullptr);

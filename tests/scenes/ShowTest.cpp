@@ -21,12 +21,11 @@
 #include "framework/utils/ZKUtils.h"
 #include "scenes/EyeSprite.h"
 #include "scenes/Garden.h"
-#include "scenes/HomePlaceholder.h"
 #include "scenes/Houses.h"
 #include "scenes/LayerExpand.h"
-#include "scenes/P006Placeholder.h"
-#include "scenes/ShowStandIn.h"
+#include "scenes/P006.h"
 #include "scenes/Street.h"
+#include "scenes/Welcome.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/UiTest.h"
 
@@ -44,11 +43,11 @@ protected:
         Common::loadEffect();
     }
 
-    /// Starts the scene with model `model` dressed by the stand-in's recipe.
+    /// Starts the scene with model `model` dressed by the decoration scene's fixed recipe.
     Show* open(int model = 1) {
-        ZKLayer* dressed = ShowStandIn::dressedModel(model);
-        EXPECT_NE(dressed, nullptr);
-        host.director().replaceScene(Show::sceneWith(dressed));
+        g_modelToShow = P006::dressedModelForShow(model);
+        EXPECT_NE(g_modelToShow, nullptr);
+        host.director().replaceScene(Show::scene());
         host.frames(2);
         Show* show = running<Show>();
         EXPECT_NE(show, nullptr);
@@ -276,17 +275,19 @@ TEST_F(ShowTest, BackCarriesTheSameDressedSnowmanStillBlinking) {
     tapMenu(show, SnowBase::TAG_BACK);
     tapMenu(show, SnowBase::TAG_BACK);  // a second tap during the fade does nothing
     host.advance(1);
-    ASSERT_NE(running<P006Placeholder>(), nullptr);
-    ASSERT_EQ(g_modelToShow, model);
-    EXPECT_EQ(model->getParent(), nullptr);
-    EXPECT_EQ(model->getReferenceCount(), 1u);  // the extra reference the decoration scene takes over
+    P006* decoration = running<P006>();
+    ASSERT_NE(decoration, nullptr);
+    EXPECT_EQ(decoration->getModelLayer(), model);
     EXPECT_EQ(audio.getMusicFile(), "sound/background2.mp3");
     EXPECT_EQ(std::vector<Node*>(snowman(model)->getChildren().begin(), snowman(model)->getChildren().end()),
               pieces);
+    EXPECT_EQ(host.countLog(P006::SHOWN_MESSAGE), 1u);
 
-    // Shown again, as the decoration scene's next does with the snowman it adopted.
-    host.director().replaceScene(Show::scene());
-    host.frames(2);
+    // Next again: the same snowman in the show scene, still blinking.
+    Node* next = decoration->getPopMenu()->getItemByTag(SnowBase::TAG_NEXT);
+    ASSERT_NE(next, nullptr);
+    host.tap(centre(next));
+    host.advance(1);
     show = running<Show>();
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->getModel(), model);
@@ -308,7 +309,7 @@ TEST_F(ShowTest, HomeAfterYesForgetsTheSnowman) {
     tapMenu(show, SnowBase::TAG_HOME);
     EXPECT_EQ(g_modelToShow, nullptr);
     host.advance(1);
-    EXPECT_NE(running<HomePlaceholder>(), nullptr);
+    EXPECT_NE(running<Welcome>(), nullptr);
     EXPECT_FALSE(model);
     EXPECT_EQ(audio.getMusicFile(), "sound/background1.mp3");
 }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The monkey on the decoration scene: GESTURES random gestures (20,000 unless given) from SEED on
 # snowman model MODEL (p006-monkey.script), then p006-finish.script, which must dress the snowman
-# from wherever the monkey left it and go next. The show scene's stand-in goes back to the scene on
-# a tap, so the monkey's trips there bring the model layer back again and again. Fails on a crash,
+# from wherever the monkey left it and go next. The show scene's back (its button and the back key)
+# brings the model layer back, so the monkey's trips there and back carry it again and again. Fails on a crash,
 # on any sanitizer report (the run stops at the first one, and the log is searched as well), when
 # the finishing gestures do not go next exactly once or take out fewer than nine pieces (one a category), and when
 # the scene is ever left with more than five eyes, noses or mouths, more than one hat, scarf or
@@ -38,8 +38,8 @@ fi
 sounds=$(sed -n 's|.*wrote .*/after-monkey.png after [0-9]* shell requests and \([0-9]*\) sound calls.*|\1|p' "$log")
 [ -n "$sounds" ] || fail "no screenshot after the monkey"
 shot=$(grep -n 'after-monkey.png' "$log" | cut -d: -f1)
-visits=$(head -n "$shot" "$log" | grep -c 'the show scene is not there yet' || true)
-[ "$(tail -n +"$shot" "$log" | grep -c 'the show scene is not there yet')" = 1 ] ||
+visits=$(head -n "$shot" "$log" | grep -c 'I/P006: next:' || true)
+[ "$(tail -n +"$shot" "$log" | grep -c 'I/P006: next:')" = 1 ] ||
     fail "the finishing gestures did not go next exactly once"
 pieces=$(tail -n +"$((sounds + 1))" "$out/shots/audio.txt" | grep -c '^playEffect sound/effect/button_item.mp3' || true)
 [ "$pieces" -ge 9 ] || fail "the finishing gestures took out only $pieces pieces"

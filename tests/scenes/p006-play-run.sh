@@ -48,7 +48,7 @@ for run in 1 2 3 4 1:tall 2:tall 3:tall 4:tall; do
     [ "$(count sound/effect/button_item.mp3 "$audio")" = 12 ] || fail "$run ($size): not twelve pieces taken out"
     grep -q "^callback 3 tag 106 Reset?|Are you sure you want to reset?$" "$dir/bridge.txt" ||
         fail "$run ($size): the reset question was not asked"
-    [ "$(grep -c 'the show scene is not there yet' "$dir.log")" = 1 ] || fail "$run ($size): next did not lead on once"
+    [ "$(grep -c 'I/Show: background' "$dir.log")" = 1 ] || fail "$run ($size): next did not lead on once"
     if [ -n "$checker" ]; then
         # shellcheck disable=SC2086
         "$checker" "$dir" "p006-model$model-$size" $shots || fail "$run ($size): screenshots differ from the goldens"

@@ -2,12 +2,13 @@
 # The monkey on the show scene: runs of 50 random gestures, each from a fresh start of the scene with
 # seeds of its own, four at a time, until 20,000 gestures (GOAL) have been made on the scene itself.
 # The scene's back (its button and the device's back key, which the monkey presses every fifty
-# gestures or so) leaves it for the decoration scene for good, so one long run would spend nearly all
-# its gestures elsewhere; each run plays its monkey in bursts of ten, with a shot after each, and the
-# bursts finished before the decoration scene came count. Fails on a crash, on any sanitizer report (a
+# gestures or so) leaves it for the decoration scene, whose small next button brings it back only
+# now and then, so one long run would spend most of its gestures there; each run plays its monkey in
+# bursts of ten, with a shot after each, and the bursts finished before the decoration scene came
+# count. Fails on a crash, on any sanitizer report (a
 # run stops at the first one, and the logs are searched as well), on a request to the shell that the
 # scene never makes, and when a run still in the scene after its monkey does not change the background
-# on the button; a run that left must have left once, for the decoration scene.
+# on the button.
 # usage: show-monkey-run.sh HEADLESS MONKEY_SCRIPT OUT [GOAL]
 set -eu
 if [ "$1" = --one ]; then
@@ -58,9 +59,9 @@ while [ "$made" -lt "$goal" ]; do
             "$dir/bridge.txt" > "$dir/unexpected.txt"; then
             fail "$name: unexpected requests to the shell: $(tr '\n' ';' < "$dir/unexpected.txt")"
         fi
-        decoration=$(grep -c 'the decoration scene is not there yet' "$log" || true)
+        decoration=$(grep -c 'the decoration scene is shown' "$log" || true)
         # The bursts whose shot was written while the scene was still on screen.
-        made=$((made + 10 * $(sed '/the decoration scene is not there yet/q' "$log" | grep -c 'wrote .*/burst[0-9]*\.png' || true)))
+        made=$((made + 10 * $(sed '/the decoration scene is shown/q' "$log" | grep -c 'wrote .*/burst[0-9]*\.png' || true)))
         ! grep -q 'the home scene is not there yet' "$log" || fail "$name: the scene was left for the home scene"
         if [ "$decoration" = 0 ]; then
             # Still here: the two taps on the button after the monkey showed two more backgrounds.
@@ -68,7 +69,6 @@ while [ "$made" -lt "$goal" ]; do
             [ "$after" -ge 2 ] || fail "$name: the button did not change the background after the monkey"
             stayed=$((stayed + 1))
         else
-            [ "$decoration" = 1 ] || fail "$name: the decoration scene was reached $decoration times"
             left=$((left + 1))
         fi
     done

@@ -96,7 +96,7 @@ sleep 1
 shot 1-dressed
 
 click 720 146
-logged "I/ShowPlaceholder: the show scene is not there yet" 10 || fail "next did not lead on"
+logged "I/Show: background" 10 || fail "next did not lead on"
 sleep 0.5
 shot 2-next
 worn=$(sed -n 's/.*I\/P006: next: \(.*\) worn.*/\1/p' "$log" | tail -n 1)
