@@ -4,7 +4,11 @@
 
 namespace engine {
 namespace {
-uint8_t opacityAt(float from, float to, float t) { return static_cast<uint8_t>(from + (to - from) * t); }
+// Eases that overshoot take t below 0 and above 1: the opacity stays within its range.
+uint8_t opacityAt(float from, float to, float t) {
+    const float value = from + (to - from) * t;
+    return static_cast<uint8_t>(!(value > 0) ? 0 : value > 255 ? 255 : value);
+}
 }  // namespace
 
 FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }

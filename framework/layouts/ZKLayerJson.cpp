@@ -1,0 +1,679 @@
+#include "framework/layouts/ZKLayerJson.h"
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionFade.h"
+#include "engine/actions/ActionTransform.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "framework/nodes/ZKSkeletonAnimation.h"
+#include "framework/nodes/ZKSkeletonDataCache.h"
+#include "framework/nodes/ZKSprite.h"
+#include "framework/widgets/ZKHScrollLayer.h"
+#include "framework/widgets/ZKVScrollLayer.h"
+
+#if __has_include("framework/nodes/ZKButton.h")
+#include "framework/nodes/ZKButton.h"
+#define ZK_LAYER_JSON_HAS_BUTTON 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* TAG = "ZKLayerJson";
+
+// Numbers beyond this are held to it: no layout needs more, and the nodes' maths stays finite.
+constexpr double NUMBER_LIMIT = 1e6;
+
+struct JsonDelete {
+    void operator()(cJSON* json) const { cJSON_Delete(json); }
+};
+using JsonPtr = std::unique_ptr<cJSON, JsonDelete>;
+
+// Keys match without regard to case, as the editor's files are not consistent about it.
+const cJSON* item(const cJSON* object, const char* key) {
+    return cJSON_IsObject(object) ? cJSON_GetObjectItem(object, key) : nullptr;
+}
+
+double number(const cJSON* value, double fallback) {
+    if (!cJSON_IsNumber(value) || !std::isfinite(value->valuedouble)) return fallback;
+    return std::clamp(value->valuedouble, -NUMBER_LIMIT, NUMBER_LIMIT);
+}
+
+float readFloat(const cJSON* object, const char* key, float fallback) {
+    return static_cast<float>(number(item(object, key), fallback));
+}
+
+int readInt(const cJSON* object, const char* key, int fallback) {
+    return static_cast<int>(std::trunc(number(item(object, key), fallback)));
+}
+
+uint8_t readByte(const cJSON* object, const char* key) {
+    return static_cast<uint8_t>(std::clamp(readInt(object, key, 255), 0, 255));
+}
+
+bool readBool(const cJSON* object, const char* key, bool fallback) {
+    const cJSON* value = item(object, key);
+    return value ? cJSON_IsTrue(value) != 0 : fallback;
+}
+
+const char* readString(const cJSON* object, const char* key, const char* fallback) {
+    const cJSON* value = item(object, key);
+    return cJSON_IsString(value) && value->valuestring ? value->valuestring : fallback;
+}
+
+/// The "path" of a resource option; null when there is none.
+const char* resourcePath(const cJSON* options, const char* key) {
+    const char* path = readString(item(options, key), "path", nullptr);
+    return path && *path ? path : nullptr;
+}
+
+Color3B readColor(const cJSON* options, const char* r, const char* g, const char* b) {
+    return Color3B(readByte(options, r), readByte(options, g), readByte(options, b));
+}
+
+bool isScrollType(int type) {
+    return type == ZKJsonNodeTypeScrollView || type == ZKJsonNodeTypeListView ||
+           type == ZKJsonNodeTypePageView;
+}
+
+/// Skeleton and scroll nodes are made from their options.
+bool isMadeFromOptions(int type) { return type == ZKJsonNodeTypeSpineView || isScrollType(type); }
+
+Vec2 anchorInParent(const Node* parent) {
+    if (!parent) return Vec2();
+    const Size& size = parent->getContentSize();
+    const Vec2& anchor = parent->getAnchorPoint();
+    return Vec2(size.width * anchor.x, size.height * anchor.y);
+}
+
+ActionInterval* withTween(ActionInterval* step, const cJSON* frame) {
+    const int type = readInt(frame, "tweenType", 0);
+    if (type == -1) {
+        const cJSON* parameters = item(frame, "tweenParameter");
+        if (!cJSON_IsArray(parameters) || cJSON_GetArraySize(parameters) != 8) return step;
+        float p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<float>(number(cJSON_GetArrayItem(parameters, i + 2), 0));
+        return ActionEase::createBezier(step, p[0], p[1], p[2], p[3]);
+    }
+    // 1 to 21: sine, quadratic, cubic, quartic, quintic, exponential and circular, each in, out and in-out.
+    if (type >= 1 && type <= 21) return ActionEase::create(step, static_cast<Tween>(type));
+    switch (type) {
+        case 22:
+            return ActionEase::create(step, Tween::ElasticIn);
+        case 23:
+            return ActionEase::create(step, Tween::BackOut);
+        case 24:
+            return ActionEase::create(step, Tween::BackInOut);
+        case 25:
+            return ActionEase::create(step, Tween::BounceIn);
+        case 26:
+            return ActionEase::create(step, Tween::BounceOut);
+        case 27:
+            return ActionEase::create(step, Tween::BounceInOut);
+        default:
+            return step;
+    }
+}
+
+#ifndef ZK_LAYER_JSON_HAS_BUTTON
+// Until the framework has its button: a sprite with the button's pictures and a centred title.
+constexpr int STAND_IN_TITLE_TAG = 0x4254;
+
+LabelTTF* standInTitle(ZKSprite* button) {
+    if (auto* label = dynamic_cast<LabelTTF*>(button->getChildByTag(STAND_IN_TITLE_TAG))) return label;
+    LabelTTF* label = LabelTTF::create("", "Arial", 20);
+    if (!label) return nullptr;
+    const Size& size = button->getContentSize();
+    label->setPosition(Vec2(size.width / 2, size.height / 2));
+    label->setVisible(false);
+    button->addChild(label, 0, STAND_IN_TITLE_TAG);
+    return label;
+}
+#endif
+
+void applyButtonTitle(ZKSprite* sprite, const cJSON* options) {
+    const char* text = readString(options, "text", nullptr);
+    const char* font = readString(options, "fontName", nullptr);
+    const Color3B color = readColor(options, "textColorR", "textColorG", "textColorB");
+    const float size = readFloat(options, "fontSize", 20);
+#ifdef ZK_LAYER_JSON_HAS_BUTTON
+    auto* button = dynamic_cast<ZKButton*>(sprite);
+    if (!button) return;
+    if (font) button->setTitleFont(font);
+    button->setTitleFontSize(size);
+    button->setTitleColor(color);
+    if (text) button->setTitle(text);
+#else
+    LabelTTF* label = standInTitle(sprite);
+    if (!label) return;
+    if (font) label->setFontName(font);
+    if (size > 0) label->setFontSize(size);
+    label->setColor(color);
+    if (text) {
+        label->setString(text);
+        label->setVisible(true);
+    }
+#endif
+}
+
+}  // namespace
+
+// ---- construction
+
+ZKLayerJson* ZKLayerJson::create(const char* file) {
+    return autoreleased(new ZKLayerJson(),
+                        [file](ZKLayerJson* layer) { return layer->initFromJsonFile(file); });
+}
+
+ZKLayerJson::~ZKLayerJson() = default;
+
+int ZKLayerJson::typeOfClassName(const char* className) {
+    static const char* const NAMES[] = {"Panel",       "ImageView",  "Button",   "Label",   "PVSpineView",
+                                        "LabelBMFont", "ScrollView", "ListView", "PageView"};
+    if (!className) return ZKJsonNodeTypeNone;
+    for (int i = 0; i < 9; ++i)
+        if (std::strcmp(className, NAMES[i]) == 0) return i + 1;
+    return ZKJsonNodeTypeNone;
+}
+
+void ZKLayerJson::clearJson() {
+    m_subNodeKeys.clear();
+    m_subNodes.clear();
+    m_animations.clear();
+    m_useSpriteSheets = false;
+}
+
+bool ZKLayerJson::initFromJsonFile(const char* file) {
+    if (!ZKLayer::init()) return false;
+    m_jsonFileName = file ? file : "";
+    removeAllChildren(true);
+    clearJson();
+    if (m_jsonFileName.empty()) {
+        log::warn(TAG, "%s", "no layout file named");
+        return true;
+    }
+    std::string text;
+    if (!FileUtils::getInstance().readFile(m_jsonFileName, text)) {
+        log::warn(TAG, "cannot read %s", file);
+        return true;
+    }
+    JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()));
+    const cJSON* tree = item(root.get(), "widgetTree");
+    if (!cJSON_IsObject(tree)) {
+        log::warn(TAG, root ? "%s has no widget tree" : "%s is not JSON", file);
+        return true;
+    }
+
+    const cJSON* sheets = item(root.get(), "textures");
+    const cJSON* pictures = item(root.get(), "texturesPng");
+    const int sheetCount = cJSON_IsArray(sheets) ? cJSON_GetArraySize(sheets) : 0;
+    if (sheetCount > 0 && cJSON_IsArray(pictures) && cJSON_GetArraySize(pictures) == sheetCount) {
+        const std::string folder = FileUtils::folderOf(m_jsonFileName);
+        SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+        for (int i = 0; i < sheetCount; ++i) {
+            const cJSON* sheet = cJSON_GetArrayItem(sheets, i);
+            const cJSON* picture = cJSON_GetArrayItem(pictures, i);
+            if (cJSON_IsString(sheet) && cJSON_IsString(picture))
+                frames.addSpriteFramesWithFile(folder + sheet->valuestring, folder + picture->valuestring);
+        }
+        m_useSpriteSheets = true;
+    }
+
+    std::map<std::string, RefPtr<ZKSkeletonAnimation>> skeletons;
+    m_loadSkeletons = &skeletons;
+    readJsonNode(tree, this);
+    const cJSON* actions = item(item(root.get(), "animation"), "actionlist");
+    if (cJSON_IsArray(actions)) {
+        for (const cJSON* action = actions->child; action; action = action->next) readJsonAnimation(action);
+    }
+    m_loadSkeletons = nullptr;
+    return true;
+}
+
+Node* ZKLayerJson::createJsonNodeByType(int type, const char* jsonFile, const char* atlasFile,
+                                        bool horizontal) {
+    switch (type) {
+        case ZKJsonNodeTypePanel:
+            return ZKLayer::create();
+        case ZKJsonNodeTypeImageView:
+            return ZKSprite::create();
+#ifdef ZK_LAYER_JSON_HAS_BUTTON
+        case ZKJsonNodeTypeButton:
+            return ZKButton::create();
+#else
+        case ZKJsonNodeTypeButton:
+            return ZKSprite::create();
+#endif
+        case ZKJsonNodeTypeLabel:
+            return LabelTTF::create();
+        case ZKJsonNodeTypeSpineView:
+            return createSkeleton(jsonFile, atlasFile);
+        case ZKJsonNodeTypeLabelBMFont:
+            return autoreleased(new LabelBMFont());
+        case ZKJsonNodeTypeScrollView:
+        case ZKJsonNodeTypeListView:
+        case ZKJsonNodeTypePageView:
+            if (horizontal) return ZKHScrollLayer::create();
+            return ZKVScrollLayer::create();
+        default:
+            return nullptr;
+    }
+}
+
+ZKSkeletonAnimation* ZKLayerJson::createSkeleton(const char* jsonFile, const char* atlasFile) {
+    if (!jsonFile || !atlasFile) return nullptr;
+    if (ZKSkeletonData* cached = ZKSkeletonDataCache::getInstance().getSkeletonData(jsonFile))
+        return ZKSkeletonAnimation::createWithData(cached);
+    if (m_loadSkeletons) {
+        auto found = m_loadSkeletons->find(jsonFile);
+        if (found != m_loadSkeletons->end()) return found->second->cloneWithSkeletonData(false, false);
+    }
+    ZKSkeletonAnimation* node = ZKSkeletonAnimation::createWithFile(jsonFile, atlasFile, 1);
+    if (node && m_loadSkeletons) (*m_loadSkeletons)[jsonFile] = node;
+    return node;
+}
+
+Node* ZKLayerJson::createJsonNode(const cJSON* widget) {
+    const int type = typeOfClassName(readString(widget, "classname", nullptr));
+    if (type == ZKJsonNodeTypeNone) return nullptr;
+    Node* node = nullptr;
+    if (!isMadeFromOptions(type)) {
+        node = createJsonNodeByType(type, nullptr, nullptr, false);
+        if (!node) return nullptr;
+    }
+    return readJsonNode(widget, node);
+}
+
+Node* ZKLayerJson::readJsonNode(const cJSON* widget, Node* node) {
+    const cJSON* options = item(widget, "options");
+    // A widget whose options describe another class than its own would get options its node lacks.
+    if (node != this && typeOfClassName(readString(widget, "classname", nullptr)) !=
+                            typeOfClassName(readString(options, "classname", nullptr)))
+        return nullptr;
+    int type = ZKJsonNodeTypeNone;
+    node = readJsonNodeOptions(options, node, &type);
+    if (!node) return nullptr;
+
+    std::vector<Node*> children;
+    const cJSON* list = item(widget, "children");
+    if (cJSON_IsArray(list)) {
+        for (const cJSON* childWidget = list->child; childWidget; childWidget = childWidget->next) {
+            Node* child = createJsonNode(childWidget);
+            if (!child) continue;
+            node->addChild(child);
+            child->setPosition(anchorInParent(node) + child->getPosition());
+            if (auto* zk = dynamic_cast<ZKBase*>(child)) zk->saveCurrentPosition();
+            children.push_back(child);
+        }
+    }
+
+    auto* scroll = dynamic_cast<ZKScrollLayer*>(node);
+    if (!scroll || !isScrollType(type)) return node;
+    if (type == ZKJsonNodeTypeListView && !scroll->isHScrollbox() && !children.empty()) {
+        const Node* first = children.front();
+        const float top =
+            first->getPositionY() + first->getContentSize().height * (1 - first->getAnchorPoint().y);
+        const float gap = top - scroll->getContentSize().height;
+        if (gap > 0) {
+            for (Node* child : children) {
+                child->setPosition(Vec2(child->getPositionX(), child->getPositionY() - gap));
+                if (auto* zk = dynamic_cast<ZKBase*>(child)) zk->saveCurrentPosition();
+            }
+        }
+    }
+    scroll->initWithSubNodes(readBool(options, "editorClipAble", false));
+    return node;
+}
+
+void ZKLayerJson::applyPicture(ZKSprite* sprite, const char* path) {
+    if (!sprite || !path) return;
+    // A picture that is not there leaves the widget without one; the loader has said so.
+    if (m_useSpriteSheets) {
+        sprite->initWithSpriteFrameName(path);
+    } else {
+        sprite->initWithFile(path);
+    }
+}
+
+Node* ZKLayerJson::applyTypeOptions(const cJSON* options, Node* node, int type) {
+    const bool flipX = readBool(options, "flipX", false);
+    const bool flipY = readBool(options, "flipY", false);
+    const bool ignoreSize = readBool(options, "ignoreSize", true);
+    const Size size(readFloat(options, "width", 0), readFloat(options, "height", 0));
+
+    switch (type) {
+        case ZKJsonNodeTypePanel:
+            if (auto* layer = dynamic_cast<ZKLayer*>(node)) {
+                layer->setContentSize(size);
+                if (readBool(options, "clipAble", false)) layer->setClipArea(Rect(Vec2(), size), false);
+                layer->noClickMoveEffect();
+                layer->setSwallowTouches(true);
+            }
+            return node;
+
+        case ZKJsonNodeTypeImageView:
+        case ZKJsonNodeTypeButton: {
+            auto* sprite = dynamic_cast<ZKSprite*>(node);
+            if (!sprite) return node;
+            if (type == ZKJsonNodeTypeImageView) {
+                applyPicture(sprite, resourcePath(options, "fileNameData"));
+                sprite->noClickMoveEffect();
+            } else {
+                if (const char* normal = resourcePath(options, "normalData")) {
+                    sprite->setNormalFileName(normal);
+                    applyPicture(sprite, normal);
+                }
+                if (const char* pressed = resourcePath(options, "pressedData")) {
+                    sprite->setSelectedFileName(pressed);
+                    sprite->noClickMoveEffect();
+                }
+                if (const char* disabled = resourcePath(options, "disabledData"))
+                    sprite->setDisabledFileName(disabled);
+                applyButtonTitle(sprite, options);
+                sprite->setClickAble(true);
+            }
+            sprite->setColor2(readColor(options, "colorR", "colorG", "colorB"));
+            sprite->setOpacity2(readByte(options, "opacity"));
+            sprite->setSwallowTouches(true);
+            sprite->setFlipX(flipX);
+            sprite->setFlipY(flipY);
+            if (!ignoreSize) sprite->setContentSize(size);
+            return node;
+        }
+
+        case ZKJsonNodeTypeLabel: {
+            auto* label = dynamic_cast<LabelTTF*>(node);
+            if (!label) return node;
+            // The text last: every other setting redraws what is there.
+            label->setFontName(readString(options, "fontName", "Arial"));
+            const float fontSize = readFloat(options, "fontSize", 20);
+            label->setFontSize(fontSize > 0 ? fontSize : 20);
+            const Size area(readFloat(options, "areaWidth", 0), readFloat(options, "areaHeight", 0));
+            if (area.width != 0 && area.height != 0) label->setDimensions(area);
+            const int h = readInt(options, "hAlignment", 1), v = readInt(options, "vAlignment", 1);
+            label->setHorizontalAlignment(static_cast<TextHAlignment>(h >= 0 && h <= 2 ? h : 1));
+            label->setVerticalAlignment(static_cast<TextVAlignment>(v >= 0 && v <= 2 ? v : 1));
+            label->setColor(readColor(options, "colorR", "colorG", "colorB"));
+            label->setOpacity(readByte(options, "opacity"));
+            label->setFlipX(flipX);
+            label->setFlipY(flipY);
+            if (const char* text = readString(options, "text", nullptr)) label->setString(text);
+            return node;
+        }
+
+        case ZKJsonNodeTypeSpineView: {
+            const char* custom = readString(options, "customProperty", nullptr);
+            JsonPtr property(custom ? cJSON_Parse(custom) : nullptr);
+            const char* jsonFile = readString(property.get(), "JsonFile", nullptr);
+            const char* atlasFile = readString(property.get(), "AtlasFile", nullptr);
+            if (!jsonFile || !atlasFile) return node == this ? node : nullptr;
+            if (!node) node = createJsonNodeByType(type, jsonFile, atlasFile, false);
+            auto* skeleton = dynamic_cast<ZKSkeletonAnimation*>(node);
+            if (!skeleton) return node == this ? node : nullptr;
+            if (const char* skin = readString(property.get(), "Skin", nullptr)) skeleton->setSkin(skin);
+            if (const char* animation = readString(property.get(), "Animation", nullptr))
+                skeleton->playAnimation(animation, readBool(property.get(), "AniLoop", false), 0);
+            skeleton->noClickMoveEffect();
+            return node;
+        }
+
+        case ZKJsonNodeTypeLabelBMFont: {
+            auto* label = dynamic_cast<LabelBMFont*>(node);
+            if (!label) return node;
+            const char* font = resourcePath(options, "fileNameData");
+            // Without its font a label has nothing to draw with: the widget goes.
+            if (!font || !label->initWithString(readString(options, "text", ""), font)) return nullptr;
+            label->setColor(readColor(options, "colorR", "colorG", "colorB"));
+            label->setOpacity(readByte(options, "opacity"));
+            if (!ignoreSize) label->setContentSize(size);
+            return node;
+        }
+
+        case ZKJsonNodeTypeScrollView:
+        case ZKJsonNodeTypeListView:
+        case ZKJsonNodeTypePageView: {
+            if (!node)
+                node = createJsonNodeByType(type, nullptr, nullptr, readInt(options, "direction", 2) == 1);
+            auto* scroll = dynamic_cast<ZKScrollLayer*>(node);
+            if (!scroll) return node;
+            scroll->setContentSize(size);
+            scroll->pageMode = type == ZKJsonNodeTypePageView;
+            return node;
+        }
+
+        default:
+            return nullptr;
+    }
+}
+
+Node* ZKLayerJson::readJsonNodeOptions(const cJSON* options, Node* node, int* type) {
+    int kind = typeOfClassName(readString(options, "classname", nullptr));
+    if (type) *type = kind;
+    if (kind == ZKJsonNodeTypeNone) return nullptr;
+    // An unnamed widget is kept under the empty name.
+    const char* name = readString(options, "name", "");
+
+    RefPtr<Node> made = applyTypeOptions(options, node, kind);  // held while the options apply
+    if (!made) return nullptr;
+    node = made.get();
+
+    node->setZOrder(readInt(options, "ZOrder", 0));
+    node->setPosition(Vec2(readFloat(options, "x", 0), readFloat(options, "y", 0)));
+    node->setScaleX(readFloat(options, "scaleX", 1));
+    node->setScaleY(readFloat(options, "scaleY", 1));
+    node->setAnchorPoint(
+        Vec2(readFloat(options, "anchorPointX", 0.5f), readFloat(options, "anchorPointY", 0.5f)));
+    node->setRotation(readFloat(options, "rotation", 0));
+    node->setTag(readInt(options, "tag", 0));
+    node->setVisible(readBool(options, "visible", true));
+    auto* skeleton = dynamic_cast<ZKSkeletonAnimation*>(node);
+    if (skeleton && kind == ZKJsonNodeTypeSpineView && !readBool(options, "ignoreSize", true))
+        skeleton->setTouchAbleSize(Size(readFloat(options, "width", 0), readFloat(options, "height", 0)));
+    if (auto* zk = dynamic_cast<ZKBase*>(node)) {
+        zk->saveCurrentPosition();
+        zk->saveCurrentRotate();
+        zk->saveCurrentScale();
+        zk->saveCurrentZOrder();
+    }
+    if (node != this) addSubNode(name, node);
+    return node;
+}
+
+// ---- animations
+
+void ZKLayerJson::readJsonAnimation(const cJSON* action) {
+    const char* name = readString(action, "name", nullptr);
+    const cJSON* tracks = item(action, "actionnodelist");
+    if (!name || !cJSON_IsArray(tracks)) return;
+    const bool loop = readBool(action, "loop", false);
+    const float unit = std::max(0.0f, readFloat(action, "unittime", 0.1f));
+
+    float duration = 0;
+    std::vector<std::pair<Node*, Action*>> made;
+    for (const cJSON* track = tracks->child; track; track = track->next) {
+        Node* node = getSubNodeByKey(readString(track, "name", nullptr));
+        const cJSON* frames = item(track, "actionframelist");
+        if (!node || !cJSON_IsArray(frames) || !frames->child) continue;
+        const Vec2 origin = anchorInParent(node->getParent());
+        std::vector<FiniteTimeAction*> steps;
+        int previous = 0;
+        for (const cJSON* frame = frames->child; frame; frame = frame->next) {
+            const int id = std::max(0, readInt(frame, "frameid", 0));
+            const float length = std::max(0, id - previous) * unit;
+            previous = id;
+            duration = std::max(duration, id * unit);
+            const Vec2 position =
+                origin + Vec2(readFloat(frame, "positionx", 0), readFloat(frame, "positiony", 0));
+            // Each part is eased on its own: a spawn ends its parts once the curve first reaches 1,
+            // which would flatten the curves that overshoot (back, elastic, a Bézier).
+            steps.push_back(
+                Spawn::create({withTween(MoveTo::create(length, position), frame),
+                               withTween(RotateTo::create(length, readFloat(frame, "rotation", 0)), frame),
+                               withTween(ScaleTo::create(length, readFloat(frame, "scalex", 1),
+                                                         readFloat(frame, "scaley", 1)),
+                                         frame),
+                               withTween(FadeTo::create(length, readByte(frame, "opacity")), frame)}));
+        }
+        Sequence* sequence = Sequence::create(steps);
+        if (!sequence) continue;
+        Action* run = loop ? static_cast<Action*>(RepeatForever::create(sequence)) : sequence;
+        run->setTag(readInt(track, "ActionTag", 0));
+        made.emplace_back(node, run);
+    }
+    if (made.empty()) return;
+    auto animation = std::make_unique<ZKJsonAnimation>(duration, loop);
+    for (const auto& [node, run] : made) animation->addNodeAction(node, run);
+    m_animations[name] = std::move(animation);
+}
+
+const ZKJsonAnimation* ZKLayerJson::getAnimation(const char* name) const {
+    if (!name) return nullptr;
+    auto found = m_animations.find(name);
+    return found == m_animations.end() ? nullptr : found->second.get();
+}
+
+void ZKLayerJson::playAnimation(const char* name, bool stopAll) {
+    if (auto* animation = const_cast<ZKJsonAnimation*>(getAnimation(name))) animation->playAnimation(stopAll);
+}
+
+void ZKLayerJson::playAllAnimation(bool stopAll) {
+    for (auto& [name, animation] : m_animations) animation->playAnimation(stopAll);
+}
+
+void ZKLayerJson::stopAnimation(const char* name) {
+    if (auto* animation = const_cast<ZKJsonAnimation*>(getAnimation(name))) animation->stopAnimation();
+}
+
+void ZKLayerJson::stopAllAnimation() {
+    for (auto& [name, animation] : m_animations) animation->stopAnimation();
+}
+
+bool ZKLayerJson::isAnimationPlaying(const char* name) const {
+    const ZKJsonAnimation* animation = getAnimation(name);
+    return animation && animation->isAnimationPlaying();
+}
+
+bool ZKLayerJson::isAnimationLoop(const char* name) const {
+    const ZKJsonAnimation* animation = getAnimation(name);
+    return animation && animation->isLoop();
+}
+
+float ZKLayerJson::getAnimationDuration(const char* name) const {
+    const ZKJsonAnimation* animation = getAnimation(name);
+    return animation ? animation->getDuration() : 0;
+}
+
+// ---- named widgets
+
+int ZKLayerJson::getSubNodeIndexByKey(const char* key) const {
+    if (!key) return -1;
+    for (size_t i = 0; i < m_subNodeKeys.size(); ++i)
+        if (m_subNodeKeys[i] == key) return static_cast<int>(i);
+    return -1;
+}
+
+const char* ZKLayerJson::getSubKeyByIndex(int i) const {
+    return i >= 0 && i < getSubNodeCount() ? m_subNodeKeys[static_cast<size_t>(i)].c_str() : nullptr;
+}
+
+const char* ZKLayerJson::getSubKeyByNode(const Node* node) const {
+    if (!node) return nullptr;
+    for (size_t i = 0; i < m_subNodes.size(); ++i)
+        if (m_subNodes[i].get() == node) return m_subNodeKeys[i].c_str();
+    return nullptr;
+}
+
+Node* ZKLayerJson::getSubNodeByIndex(int i) const {
+    return i >= 0 && i < getSubNodeCount() ? m_subNodes[static_cast<size_t>(i)].get() : nullptr;
+}
+
+Node* ZKLayerJson::getSubNodeByKey(const char* key) const {
+    return getSubNodeByIndex(getSubNodeIndexByKey(key));
+}
+
+ZKSprite* ZKLayerJson::getSubSpriteByKey(const char* key) const {
+    return dynamic_cast<ZKSprite*>(getSubNodeByKey(key));
+}
+ZKLayer* ZKLayerJson::getSubLayerByKey(const char* key) const {
+    return dynamic_cast<ZKLayer*>(getSubNodeByKey(key));
+}
+ZKButton* ZKLayerJson::getSubButtonByKey(const char* key) const {
+#ifdef ZK_LAYER_JSON_HAS_BUTTON
+    return dynamic_cast<ZKButton*>(getSubNodeByKey(key));
+#else
+    (void)key;
+    return nullptr;
+#endif
+}
+LabelTTF* ZKLayerJson::getSubLabelByKey(const char* key) const {
+    return dynamic_cast<LabelTTF*>(getSubNodeByKey(key));
+}
+LabelBMFont* ZKLayerJson::getSubLabelBMFontByKey(const char* key) const {
+    return dynamic_cast<LabelBMFont*>(getSubNodeByKey(key));
+}
+ZKSkeletonAnimation* ZKLayerJson::getSubSkeletonByKey(const char* key) const {
+    return dynamic_cast<ZKSkeletonAnimation*>(getSubNodeByKey(key));
+}
+ZKScrollLayer* ZKLayerJson::getSubScrollLayerByKey(const char* key) const {
+    return dynamic_cast<ZKScrollLayer*>(getSubNodeByKey(key));
+}
+
+void ZKLayerJson::addSubNode(const char* key, Node* node) {
+    if (!node) return;
+    m_subNodeKeys.emplace_back(key ? key : "");
+    m_subNodes.emplace_back(node);
+}
+
+void ZKLayerJson::setSubNodeOnClick(const char* key, Ref* target, ZKNodeDataFn fn, int effect,
+                                    int touchPriority, bool swallow) {
+    auto* zk = dynamic_cast<ZKBase*>(getSubNodeByKey(key));
+    if (!zk) return;
+    zk->setOnClick(target, fn);
+    if (effect == 0) zk->noClickMoveEffect();
+    if (effect == 1) zk->defaultClickMoveEffect();
+    zk->setSwallowTouches(swallow);
+    zk->setTouchPriority(touchPriority);
+}
+
+void ZKLayerJson::replaceSubNode(const char* key, Node* node, bool copyTransform) {
+    const int i = getSubNodeIndexByKey(key);
+    if (i < 0 || !node) return;
+    RefPtr<Node> old = m_subNodes[static_cast<size_t>(i)];
+    if (old.get() == node) return;
+    if (node->getParent()) {
+        log::warn(TAG, "replaceSubNode: the node for %s already has a parent", key);
+        return;
+    }
+    if (copyTransform) {
+        node->setPosition(old->getPosition());
+        node->setScaleX(old->getScaleX());
+        node->setScaleY(old->getScaleY());
+        node->setRotation(old->getRotation());
+    }
+    if (Node* parent = old->getParent()) {
+        parent->addChild(node, old->getZOrder(), old->getTag());
+        old->removeFromParent(true);
+    }
+    m_subNodes[static_cast<size_t>(i)] = node;
+}
+
+void ZKLayerJson::removeSubNode(const char* key, bool cleanup) {
+    const int i = getSubNodeIndexByKey(key);
+    if (i < 0) return;
+    RefPtr<Node> node = m_subNodes[static_cast<size_t>(i)];
+    m_subNodeKeys.erase(m_subNodeKeys.begin() + i);
+    m_subNodes.erase(m_subNodes.begin() + i);
+    node->removeFromParent(cleanup);
+}
