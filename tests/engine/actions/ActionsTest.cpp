@@ -101,6 +101,24 @@ TEST_F(ActionsTest, FadesInAndOutAreAbsoluteFadeToIsRelative) {
     }
 }
 
+TEST_F(ActionsTest, AnOvershootingEaseHoldsTheOpacityToItsRange) {
+    // Back in dips below 0 at first and back out passes 1 before settling.
+    struct Case {
+        Tween tween;
+        uint8_t from, to;
+        double at;
+    };
+    for (const Case& c : std::vector<Case>{{Tween::BackIn, 255, 0, 0.2}, {Tween::BackOut, 0, 255, 0.7}}) {
+        node->setOpacity(c.from);
+        node->runAction(ActionEase::create(FadeTo::create(1, c.to), c.tween));
+        host.frame();
+        host.advance(c.at);
+        EXPECT_EQ(node->getOpacity(), 255) << c.at;
+        host.advance(1);
+        EXPECT_EQ(node->getOpacity(), c.to) << c.at;
+    }
+}
+
 TEST_F(ActionsTest, RotateToTakesTheShortWay) {
     // The start is reduced modulo 360 keeping its sign; the turn is at most half a round.
     struct Case {
