@@ -538,6 +538,12 @@ void ZKLayerJson::readJsonAnimation(const cJSON* action) {
     m_animations[name] = std::move(animation);
 }
 
+std::vector<std::string> ZKLayerJson::getAnimationNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, animation] : m_animations) names.push_back(name);
+    return names;
+}
+
 const ZKJsonAnimation* ZKLayerJson::getAnimation(const char* name) const {
     if (!name) return nullptr;
     auto found = m_animations.find(name);

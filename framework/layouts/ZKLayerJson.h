@@ -94,6 +94,8 @@ public:
     bool isAnimationLoop(const char* name) const;
     float getAnimationDuration(const char* name) const;
     size_t getAnimationCount() const { return m_animations.size(); }
+    /// In the order of their names.
+    std::vector<std::string> getAnimationNames() const;
     const ZKJsonAnimation* getAnimation(const char* name) const;
 
     // ---- The construction steps of initFromJsonFile
