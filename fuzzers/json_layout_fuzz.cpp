@@ -1,10 +1,10 @@
 // JSON layout files under arbitrary input, whole files through ZKLayerJson: never a crash or
 // undefined behaviour; always a layer, with no line of its own about a file that is a JSON object
-// with a widget tree and exactly one about any other; named widgets that are the layer's own
-// descendants and are found again by their names; animations that animate only named widgets, last
-// a finite time, play for a few seconds and stop; and every widget taken out again without harm.
-// The scratch folder holds what the seed layouts name: a picture, a sprite sheet, a bitmap font and
-// a skeleton with a two-page atlas, under "test/json/".
+// with a widget tree (but for numbers out of range) and exactly one about any other; named widgets that are
+// the layer's own descendants and are found again by their names; animations that animate only named widgets,
+// last a finite time, play for a few seconds and stop; and every widget taken out again without harm. The
+// scratch folder holds what the seed layouts name: a picture, a sprite sheet, a bitmap font and a skeleton
+// with a two-page atlas, under "test/json/".
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
 
@@ -24,6 +24,17 @@
 #include "fuzzers/FuzzSupport.h"
 
 namespace {
+
+/// Counts the loader's lines about the file, and apart from them those about numbers out of range.
+class LayoutSink : public engine::LogSink {
+public:
+    void write(engine::LogPriority, const std::string& tag, const std::string& text) override {
+        if (tag != "ZKLayerJson") return;
+        ++(text.find("out of range") == std::string::npos ? fileLines : numberLines);
+    }
+    int fileLines = 0;
+    int numberLines = 0;
+};
 
 void writeText(const std::string& name, const std::string& text) {
     fuzz::writeScratch(name, text.data(), text.size());
@@ -97,16 +108,21 @@ void checkLayer(ZKLayerJson* layer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::CountingSink sink{"ZKLayerJson"};
-    fuzz::install(sink);
+    static LayoutSink sink;
+    static bool installed = (engine::log::setSink(&sink), true);
+    (void)installed;
     static bool ready = (fuzz::glContext(), writeFixtures(), true);
     (void)ready;
 
     fuzz::writeScratch("layout.json", data, size);
-    sink.lines = 0;
+    sink.fileLines = sink.numberLines = 0;
     ZKLayerJson* layer = ZKLayerJson::create("layout.json");
     fuzz::check(layer != nullptr);
-    fuzz::check(sink.lines == (hasWidgetTree(data, size) ? 0 : 1));
+    if (hasWidgetTree(data, size)) {
+        fuzz::check(sink.fileLines == 0);
+    } else {
+        fuzz::check(sink.fileLines == 1 && sink.numberLines == 0);
+    }
     checkLayer(layer);
 
     std::vector<std::string> names;

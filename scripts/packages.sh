@@ -13,7 +13,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev glslang-tools
   clang libclang-rt-14-dev default-jdk-headless
 )
-BENCH_PACKAGES=(libbenchmark-dev libopencv-imgproc-dev libopencv-core-dev)
+BENCH_PACKAGES=(libbenchmark-dev libopencv-imgproc-dev libopencv-core-dev rapidjson-dev)
 WINDOW_PACKAGES=(xvfb xauth xdotool imagemagick xfonts-base x11-utils)
 
 # Installs whatever of the given packages is missing: with apt-get when running as root,

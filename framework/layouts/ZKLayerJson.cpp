@@ -11,10 +11,12 @@
 #include "engine/actions/ActionFade.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "framework/nodes/ZKSkeletonAnimation.h"
 #include "framework/nodes/ZKSkeletonDataCache.h"
 #include "framework/nodes/ZKSprite.h"
@@ -32,9 +34,6 @@ namespace {
 
 constexpr const char* TAG = "ZKLayerJson";
 
-// Numbers beyond this are held to it: no layout needs more, and the nodes' maths stays finite.
-constexpr double NUMBER_LIMIT = 1e6;
-
 struct JsonDelete {
     void operator()(cJSON* json) const { cJSON_Delete(json); }
 };
@@ -45,17 +44,23 @@ const cJSON* item(const cJSON* object, const char* key) {
     return cJSON_IsObject(object) ? cJSON_GetObjectItem(object, key) : nullptr;
 }
 
-double number(const cJSON* value, double fallback) {
-    if (!cJSON_IsNumber(value) || !std::isfinite(value->valuedouble)) return fallback;
-    return std::clamp(value->valuedouble, -NUMBER_LIMIT, NUMBER_LIMIT);
+/// A number of the file; one that is beyond the file range is named in the log and read as absent.
+double number(const cJSON* value, double fallback, const char* key) {
+    if (!cJSON_IsNumber(value)) return fallback;
+    if (!(std::fabs(value->valuedouble) <= MAX_FILE_NUMBER)) {
+        log::warn(TAG, "the number %g of \"%s\" is out of range (-%g to %g); the value is left out",
+                  value->valuedouble, key, MAX_FILE_NUMBER, MAX_FILE_NUMBER);
+        return fallback;
+    }
+    return value->valuedouble;
 }
 
 float readFloat(const cJSON* object, const char* key, float fallback) {
-    return static_cast<float>(number(item(object, key), fallback));
+    return static_cast<float>(number(item(object, key), fallback, key));
 }
 
 int readInt(const cJSON* object, const char* key, int fallback) {
-    return static_cast<int>(std::trunc(number(item(object, key), fallback)));
+    return static_cast<int>(std::trunc(number(item(object, key), fallback, key)));
 }
 
 uint8_t readByte(const cJSON* object, const char* key) {
@@ -90,6 +95,19 @@ bool isScrollType(int type) {
 /// Skeleton and scroll nodes are made from their options.
 bool isMadeFromOptions(int type) { return type == ZKJsonNodeTypeSpineView || isScrollType(type); }
 
+/// The picture files the widgets show as they are made: image views and buttons in their normal look.
+void collectPictures(const cJSON* widget, std::vector<std::string>& out) {
+    const cJSON* options = item(widget, "options");
+    const char* type = readString(options, "classname", "");
+    const char* path = std::strcmp(type, "ImageView") == 0 ? resourcePath(options, "fileNameData")
+                       : std::strcmp(type, "Button") == 0  ? resourcePath(options, "normalData")
+                                                           : nullptr;
+    if (path) out.emplace_back(path);
+    const cJSON* children = item(widget, "children");
+    if (cJSON_IsArray(children))
+        for (const cJSON* child = children->child; child; child = child->next) collectPictures(child, out);
+}
+
 Vec2 anchorInParent(const Node* parent) {
     if (!parent) return Vec2();
     const Size& size = parent->getContentSize();
@@ -97,35 +115,42 @@ Vec2 anchorInParent(const Node* parent) {
     return Vec2(size.width * anchor.x, size.height * anchor.y);
 }
 
-ActionInterval* withTween(ActionInterval* step, const cJSON* frame) {
-    const int type = readInt(frame, "tweenType", 0);
-    if (type == -1) {
+/// A frame's ease, read once and put around each part of its step.
+struct FrameTween {
+    explicit FrameTween(const cJSON* frame) : type(readInt(frame, "tweenType", 0)) {
+        if (type != -1) return;
         const cJSON* parameters = item(frame, "tweenParameter");
-        if (!cJSON_IsArray(parameters) || cJSON_GetArraySize(parameters) != 8) return step;
-        float p[4];
-        for (int i = 0; i < 4; ++i)
-            p[i] = static_cast<float>(number(cJSON_GetArrayItem(parameters, i + 2), 0));
-        return ActionEase::createBezier(step, p[0], p[1], p[2], p[3]);
+        bezier = cJSON_IsArray(parameters) && cJSON_GetArraySize(parameters) == 8;
+        for (int i = 0; bezier && i < 4; ++i)
+            p[i] = static_cast<float>(number(cJSON_GetArrayItem(parameters, i + 2), 0, "tweenParameter"));
     }
-    // 1 to 21: sine, quadratic, cubic, quartic, quintic, exponential and circular, each in, out and in-out.
-    if (type >= 1 && type <= 21) return ActionEase::create(step, static_cast<Tween>(type));
-    switch (type) {
-        case 22:
-            return ActionEase::create(step, Tween::ElasticIn);
-        case 23:
-            return ActionEase::create(step, Tween::BackOut);
-        case 24:
-            return ActionEase::create(step, Tween::BackInOut);
-        case 25:
-            return ActionEase::create(step, Tween::BounceIn);
-        case 26:
-            return ActionEase::create(step, Tween::BounceOut);
-        case 27:
-            return ActionEase::create(step, Tween::BounceInOut);
-        default:
-            return step;
+
+    ActionInterval* operator()(ActionInterval* step) const {
+        if (bezier) return ActionEase::createBezier(step, p[0], p[1], p[2], p[3]);
+        // 1 to 21: sine, quadratic, cubic, quartic, quintic, exponential and circular, each in, out, in-out.
+        if (type >= 1 && type <= 21) return ActionEase::create(step, static_cast<Tween>(type));
+        switch (type) {
+            case 22:
+                return ActionEase::create(step, Tween::ElasticIn);
+            case 23:
+                return ActionEase::create(step, Tween::BackOut);
+            case 24:
+                return ActionEase::create(step, Tween::BackInOut);
+            case 25:
+                return ActionEase::create(step, Tween::BounceIn);
+            case 26:
+                return ActionEase::create(step, Tween::BounceOut);
+            case 27:
+                return ActionEase::create(step, Tween::BounceInOut);
+            default:
+                return step;  // linear
+        }
     }
-}
+
+    int type;
+    bool bezier = false;
+    float p[4] = {0, 0, 0, 0};
+};
 
 #ifndef ZK_LAYER_JSON_HAS_BUTTON
 // Until the framework has its button: a sprite with the button's pictures and a centred title.
@@ -216,19 +241,28 @@ bool ZKLayerJson::initFromJsonFile(const char* file) {
         return true;
     }
 
+    // The pictures are decoded together, on several threads, before the nodes ask for them one by one.
+    std::vector<std::string> pictureFiles;
     const cJSON* sheets = item(root.get(), "textures");
-    const cJSON* pictures = item(root.get(), "texturesPng");
+    const cJSON* sheetPictures = item(root.get(), "texturesPng");
     const int sheetCount = cJSON_IsArray(sheets) ? cJSON_GetArraySize(sheets) : 0;
-    if (sheetCount > 0 && cJSON_IsArray(pictures) && cJSON_GetArraySize(pictures) == sheetCount) {
+    if (sheetCount > 0 && cJSON_IsArray(sheetPictures) && cJSON_GetArraySize(sheetPictures) == sheetCount) {
         const std::string folder = FileUtils::folderOf(m_jsonFileName);
-        SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+        std::vector<std::pair<std::string, std::string>> sheetFiles;
         for (int i = 0; i < sheetCount; ++i) {
             const cJSON* sheet = cJSON_GetArrayItem(sheets, i);
-            const cJSON* picture = cJSON_GetArrayItem(pictures, i);
-            if (cJSON_IsString(sheet) && cJSON_IsString(picture))
-                frames.addSpriteFramesWithFile(folder + sheet->valuestring, folder + picture->valuestring);
+            const cJSON* picture = cJSON_GetArrayItem(sheetPictures, i);
+            if (!cJSON_IsString(sheet) || !cJSON_IsString(picture)) continue;
+            sheetFiles.emplace_back(folder + sheet->valuestring, folder + picture->valuestring);
+            pictureFiles.push_back(sheetFiles.back().second);
         }
+        TextureCache::getInstance().addImages(pictureFiles);
+        for (const auto& [sheet, picture] : sheetFiles)
+            SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet, picture);
         m_useSpriteSheets = true;
+    } else {
+        collectPictures(tree, pictureFiles);
+        TextureCache::getInstance().addImages(pictureFiles);
     }
 
     std::map<std::string, RefPtr<ZKSkeletonAnimation>> skeletons;
@@ -518,13 +552,12 @@ void ZKLayerJson::readJsonAnimation(const cJSON* action) {
                 origin + Vec2(readFloat(frame, "positionx", 0), readFloat(frame, "positiony", 0));
             // Each part is eased on its own: a spawn ends its parts once the curve first reaches 1,
             // which would flatten the curves that overshoot (back, elastic, a Bézier).
-            steps.push_back(
-                Spawn::create({withTween(MoveTo::create(length, position), frame),
-                               withTween(RotateTo::create(length, readFloat(frame, "rotation", 0)), frame),
-                               withTween(ScaleTo::create(length, readFloat(frame, "scalex", 1),
-                                                         readFloat(frame, "scaley", 1)),
-                                         frame),
-                               withTween(FadeTo::create(length, readByte(frame, "opacity")), frame)}));
+            const FrameTween ease(frame);
+            steps.push_back(Spawn::create(
+                {ease(MoveTo::create(length, position)),
+                 ease(RotateTo::create(length, readFloat(frame, "rotation", 0))),
+                 ease(ScaleTo::create(length, readFloat(frame, "scalex", 1), readFloat(frame, "scaley", 1))),
+                 ease(FadeTo::create(length, readByte(frame, "opacity")))}));
         }
         Sequence* sequence = Sequence::create(steps);
         if (!sequence) continue;

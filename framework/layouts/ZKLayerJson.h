@@ -38,8 +38,9 @@ enum ZKJsonNodeType {
 /// "PVSpineView" a skeleton node, "ScrollView", "ListView" and "PageView" a scroll list), every
 /// widget but the root known by its "name", and keyframe animations played by name. Keys of the
 /// file match without regard to case; the root widget's options apply to the layer itself, and a
-/// child's "x" and "y" are taken from its parent's anchor point. Numbers are held to ±1,000,000.
-/// A file that cannot be read or parsed leaves the layer empty, with one log line. GL thread only.
+/// child's "x" and "y" are taken from its parent's anchor point. A number beyond the file range
+/// (±MAX_FILE_NUMBER) is left out with a log line. A file that cannot be read or parsed leaves the
+/// layer empty, with one log line. GL thread only.
 class ZKLayerJson : public ZKLayer {
 public:
     /// Null only when the layer itself cannot be made; a bad file gives an empty layer.

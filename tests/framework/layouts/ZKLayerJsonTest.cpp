@@ -420,13 +420,13 @@ TEST_F(JsonLayoutTest, SpriteSheetsNameThePicturesByFrame) {
 }
 
 TEST_F(JsonLayoutTest, KeysAndNumbersAreReadLeniently) {
-    // Keys in any case; a fractional int is cut towards zero; huge numbers are held to a million;
-    // a bool is true only for true; values of the wrong kind take the default.
+    // Keys in any case; a fractional int is cut towards zero; a number beyond the file range is left
+    // out with a line; a bool is true only for true; values of the wrong kind take the default.
     const std::string file = write("lenient.json", R"({"WIDGETTREE": {"ClassName": "Panel",
         "OPTIONS": {"classname": "Panel", "Width": 50, "height": 40},
         "Children": [{"classname": "ImageView", "options": {"classname": "ImageView", "NAME": "a",
-            "TAG": -7.9, "zorder": 2.9, "X": 1e300, "y": "12", "Visible": 1, "flipx": true, "rotation": -1e40,
-            "opacity": 1000, "colorR": -5, "fileNameData": {"PATH": "test/json/red.png"}}}]}})");
+            "TAG": -7.9, "zorder": 2.9, "X": 1e300, "y": "12", "Visible": 1, "flipx": true, "rotation": -1e10,
+            "scaleX": 1e9, "opacity": 1000, "colorR": -5, "fileNameData": {"PATH": "test/json/red.png"}}}]}})");
     ZKLayerJson* layer = load(file);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getContentSize(), Size(50, 40));
@@ -434,13 +434,17 @@ TEST_F(JsonLayoutTest, KeysAndNumbersAreReadLeniently) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getTag(), -7);
     EXPECT_EQ(a->getZOrder(), 2);
-    EXPECT_EQ(a->getPosition(), Vec2(25 + 1e6f, 20));
-    EXPECT_EQ(a->getRotation(), -1e6f);
+    EXPECT_EQ(a->getPosition(), Vec2(25, 20));
+    EXPECT_EQ(a->getRotation(), 0);
+    EXPECT_EQ(a->getScaleX(), 1e9f);
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(a->isFlipX());
     EXPECT_EQ(a->getOpacity2(), 255);
     EXPECT_EQ(a->getColor(), Color3B(0, 255, 255));
     EXPECT_EQ(a->getSpriteFileName(), "test/json/red.png");
+    EXPECT_EQ(host.countLog("is out of range", "ZKLayerJson"), 2u);
+    EXPECT_EQ(host.countLog("\"x\"", "ZKLayerJson"), 1u);
+    EXPECT_EQ(problemLines(), 2u);
 }
 
 TEST_F(JsonLayoutTest, SubNodesAreWiredReplacedAndRemovedByName) {

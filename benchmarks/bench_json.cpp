@@ -1,0 +1,340 @@
+// Loading a JSON layout of 200 widgets (8 panels, each with 20 pictures, 3 buttons and a label, and
+// an animation of every panel): two figures in one run.
+//  - The parse: the file read and parsed by cJSON, as ZKLayerJson does, against the same file read
+//    the same way and parsed into RapidJSON's DOM (goal: at most 3 times).
+//  - The whole of ZKLayerJson::create (parse, 200 nodes made, placed and given their options, the
+//    pictures decoded together on several threads and made into textures, the animations built)
+//    against decoding the layout's 60 pictures alone with libpng and premultiplying them on as many
+//    threads as the texture cache uses, then uploading them (goal: at most 1.3 times).
+// Files in the page cache, uploads finished (glFinish) inside each side's time; every load starts
+// with an empty texture cache. CPU time is the whole process's.
+#include <GLES2/gl2.h>
+#include <cjson/cJSON.h>
+#include <malloc.h>
+#include <png.h>
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "benchmarks/BareGl.h"
+#include "benchmarks/BenchRatio.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "framework/layouts/ZKLayerJson.h"
+#include "shell/common/EglContext.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int PANELS = 8;
+constexpr int IMAGES_PER_PANEL = 20;
+constexpr int BUTTONS_PER_PANEL = 3;
+constexpr int WIDGETS = PANELS * (1 + IMAGES_PER_PANEL + BUTTONS_PER_PANEL + 1);
+constexpr int PICTURES = 60;
+
+/// A soft shaded blob with an outline on a transparent ground, like the game's pictures; sizes from
+/// 96 to 300 pixels.
+bool writePicture(const std::string& path, int index) {
+    int w = 96 + (index * 53) % 205, h = 96 + (index * 31) % 205;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    float cx = w / 2.0f, cy = h / 2.0f, r = std::fmin(cx, cy) - 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &pixels[4 * (static_cast<size_t>(y) * w + x)];
+            float d = std::hypot((x + 0.5f - cx) / cx * r, (y + 0.5f - cy) / cy * r);
+            float inside = std::fmin(1.0f, std::fmax(0.0f, r - d));
+            float shade = 0.75f + 0.25f * (1 - (x + y) / static_cast<float>(w + h));
+            bool outline = d > r - 4;
+            p[0] = static_cast<uint8_t>(outline ? 40 : (120 + index * 3 % 100) * shade);
+            p[1] = static_cast<uint8_t>(outline ? 50 : (180 - index * 2 % 80) * shade);
+            p[2] = static_cast<uint8_t>(outline ? 80 : 235 * shade);
+            p[3] = static_cast<uint8_t>(255 * inside);
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
+std::string number(int value) { return std::to_string(value); }
+
+/// The layout as the editor writes it: every option spelled out, indented.
+std::string layoutText() {
+    std::string panels, tracks;
+    int picture = 0;
+    for (int p = 0; p < PANELS; ++p) {
+        std::string children;
+        auto add = [&children](const std::string& widget) {
+            children += (children.empty() ? "" : ",\n") + widget;
+        };
+        for (int i = 0; i < IMAGES_PER_PANEL; ++i, ++picture) {
+            add(R"(        {"classname": "ImageView", "children": [], "options": {"classname": "ImageView", "name": "image)" +
+                number(p) + "_" + number(i) + R"(", "fileNameData": {"path": "pictures/item)" +
+                number(picture % PICTURES) + R"(.png", "plistFile": "", "resourceType": 0}, "x": )" +
+                number(i * 30 % 300 - 150) + R"(, "y": )" + number(i * 17 % 200 - 100) +
+                R"(, "scaleX": 0.75, "scaleY": 0.75, "anchorPointX": 0.5, "anchorPointY": 0.5, "rotation": )" +
+                number(i % 7) + R"(, "ZOrder": 0, "tag": )" + number(100 + i) +
+                R"(, "visible": true, "flipX": false, "flipY": false, "ignoreSize": true, "width": 0, "height": 0, "colorR": 255, "colorG": 255, "colorB": 255, "opacity": 255, "touchAble": false}})");
+        }
+        for (int b = 0; b < BUTTONS_PER_PANEL; ++b, ++picture) {
+            add(R"(        {"classname": "Button", "children": [], "options": {"classname": "Button", "name": "button)" +
+                number(p) + "_" + number(b) + R"(", "normalData": {"path": "pictures/item)" +
+                number(picture % PICTURES) +
+                R"(.png", "resourceType": 0}, "pressedData": {"path": "pictures/item)" +
+                number((picture + 1) % PICTURES) + R"(.png", "resourceType": 0}, "x": )" +
+                number(b * 90 - 90) +
+                R"(, "y": -180, "anchorPointX": 0.5, "anchorPointY": 0.5, "ZOrder": 2, "tag": )" +
+                number(200 + b) +
+                R"(, "visible": true, "ignoreSize": true, "opacity": 255, "colorR": 255, "colorG": 255, "colorB": 255}})");
+        }
+        add(R"(        {"classname": "Label", "children": [], "options": {"classname": "Label", "name": "label)" +
+            number(p) + R"(", "text": "Page )" + number(p + 1) +
+            R"(", "fontName": "Arial", "fontSize": 24, "hAlignment": 1, "vAlignment": 1, "x": 0, "y": 180, "colorR": 40, "colorG": 40, "colorB": 90, "opacity": 255}})");
+        panels +=
+            (panels.empty() ? "" : ",\n") +
+            std::string(R"(    {"classname": "Panel", "options": {"classname": "Panel", "name": "panel)") +
+            number(p) + R"(", "width": 360, "height": 400, "x": )" + number(p % 2 * 384 - 192) +
+            R"(, "y": )" + number(p / 2 * 256 - 384) +
+            R"(, "anchorPointX": 0.5, "anchorPointY": 0.5, "clipAble": false, "bgColorOpacity": 0, "ZOrder": 1},
+     "children": [
+)" + children +
+            "\n     ]}";
+        tracks += (tracks.empty() ? "" : ",\n") + std::string(R"(      {"name": "panel)") + number(p) +
+                  R"(", "ActionTag": )" + number(50 + p) + R"(, "actionframelist": [
+        {"frameid": 0, "positionx": )" +
+                  number(p % 2 * 384 - 192) + R"(, "positiony": -1200, "opacity": 0, "tweenType": 0},
+        {"frameid": 12, "positionx": )" +
+                  number(p % 2 * 384 - 192) + R"(, "positiony": )" + number(p / 2 * 256 - 384) +
+                  R"(, "opacity": 255, "tweenType": 26}]})";
+    }
+    return R"({"version": "1.2.0.0", "designWidth": 768, "designHeight": 1024, "textures": [], "texturesPng": [],
+  "widgetTree": {"classname": "Panel", "options": {"classname": "Panel", "name": "root", "width": 768, "height": 1024,
+                 "anchorPointX": 0, "anchorPointY": 0},
+  "children": [
+)" + panels +
+           R"(
+  ]},
+  "animation": {"classname": null, "name": "AnimationManager", "actionlist": [
+    {"name": "enter", "loop": false, "unittime": 0.05, "actionnodelist": [
+)" + tracks +
+           R"(
+    ]}]}}
+)";
+}
+
+class World {
+public:
+    World() {
+        if (!m_context.create(64, 64)) {
+            std::fprintf(stderr, "no headless GL context\n");
+            std::exit(1);
+        }
+        auto view = std::make_unique<GLView>();
+        view->setFrameSize(768, 1024);
+        view->setDesignResolutionSize(768, 1024);
+        Director::getInstance().setOpenGLView(std::move(view));
+
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "frostbud-bench-json-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::exit(1);
+        m_folder = pattern;
+        std::filesystem::create_directories(m_folder + "/pictures");
+        for (int i = 0; i < PICTURES; ++i) {
+            std::string name = m_folder + "/pictures/item" + number(i) + ".png";
+            if (!writePicture(name, i + 1)) std::exit(1);
+            m_pictures.push_back(name);
+        }
+        m_text = layoutText();
+        std::ofstream(m_folder + "/layout.json", std::ios::binary) << m_text;
+        FileUtils::getInstance().setSearchPaths({m_folder});
+    }
+    ~World() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    const std::vector<std::string>& pictures() const { return m_pictures; }
+    std::string layout() const { return m_folder + "/layout.json"; }
+    size_t layoutBytes() const { return m_text.size(); }
+
+    /// Everything a load made, forgotten so that the next one starts over.
+    void forgetLoads() {
+        AutoreleasePool::getInstance().drain();
+        TextureCache::getInstance().removeUnusedTextures();
+    }
+
+private:
+    shell::EglContext m_context;
+    std::string m_folder;
+    std::string m_text;
+    std::vector<std::string> m_pictures;
+};
+
+World& world() {
+    static World* s_world = new World();
+    return *s_world;
+}
+
+void BM_JsonParse(benchmark::State& state) {
+    const std::string file = world().layout();
+    for (auto _ : state) {
+        std::string text;
+        if (!FileUtils::getInstance().readFile(file, text)) state.SkipWithError("cannot read");
+        cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
+        if (!root) state.SkipWithError("cJSON failed");
+        benchmark::DoNotOptimize(root);
+        cJSON_Delete(root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * world().layoutBytes()));
+}
+
+// The same file read the same way and parsed into RapidJSON's DOM (its default allocator), freed
+// again.
+void BM_RapidJsonParsePeer(benchmark::State& state) {
+    const std::string file = world().layout();
+    for (auto _ : state) {
+        std::string text;
+        if (!FileUtils::getInstance().readFile(file, text)) state.SkipWithError("cannot read");
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        if (document.HasParseError() || !document.IsObject()) state.SkipWithError("RapidJSON failed");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * world().layoutBytes()));
+}
+
+void BM_JsonLayoutLoad(benchmark::State& state) {
+    World& w = world();
+    const std::string file = w.layout();
+    for (auto _ : state) {
+        ZKLayerJson* layout = ZKLayerJson::create(file.c_str());
+        if (!layout || layout->getSubNodeCount() != WIDGETS || layout->getAnimationCount() != 1)
+            state.SkipWithError("layout failed");
+        benchmark::DoNotOptimize(layout);
+        glFinish();
+        state.PauseTiming();
+        w.forgetLoads();
+        state.ResumeTiming();
+    }
+}
+
+/// The threads the texture cache decodes a batch of files on: one a file, as many as the cores, at
+/// most 8.
+size_t decodeThreads(size_t files) {
+    return std::min<size_t>({files, std::max(1u, std::thread::hardware_concurrency()), 8});
+}
+
+// The layout's pictures decoded by libpng's own reader and premultiplied on as many threads, one file
+// at a time to each, then uploaded as linearly filtered textures on the calling thread.
+void BM_DecodePicturesPeer(benchmark::State& state) {
+    World& w = world();
+    const std::vector<std::string>& paths = w.pictures();
+    std::vector<std::vector<uint8_t>> pixels(paths.size());
+    std::vector<std::pair<int, int>> sizes(paths.size());
+    std::vector<GLuint> textures(paths.size(), 0);
+    const size_t threads = decodeThreads(paths.size());
+    for (auto _ : state) {
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto decode = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < paths.size();) {
+                png_image image{};
+                image.version = PNG_IMAGE_VERSION;
+                if (!png_image_begin_read_from_file(&image, paths[i].c_str())) {
+                    failed = true;
+                    continue;
+                }
+                image.format = PNG_FORMAT_RGBA;
+                pixels[i].resize(PNG_IMAGE_SIZE(image));
+                if (!png_image_finish_read(&image, nullptr, pixels[i].data(), 0, nullptr)) failed = true;
+                sizes[i] = {static_cast<int>(image.width), static_cast<int>(image.height)};
+                uint8_t* p = pixels[i].data();
+                for (size_t k = 0; k < pixels[i].size(); k += 4) {
+                    const unsigned a = p[k + 3];
+                    if (a == 255) continue;
+                    for (size_t c = 0; c < 3; ++c)
+                        p[k + c] = static_cast<uint8_t>((p[k + c] * a + 127) / 255);
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < threads; ++t) workers.emplace_back(decode);
+        decode();
+        for (std::thread& worker : workers) worker.join();
+        if (failed) state.SkipWithError("libpng failed");
+        for (size_t i = 0; i < paths.size(); ++i)
+            textures[i] = bench::BareQuads::texture(sizes[i].first, sizes[i].second, pixels[i].data());
+        glFinish();
+        state.PauseTiming();
+        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+        state.ResumeTiming();
+    }
+    Renderer::getInstance().getStateCache().invalidate();
+    state.counters["threads"] = static_cast<double>(threads);
+}
+
+BENCHMARK(BM_JsonParse)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_RapidJsonParsePeer)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_JsonLayoutLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_DecodePicturesPeer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Keeps freed memory in the process, as in a game that has been running for a while.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    world();
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    char what[200];
+    std::snprintf(what, sizeof what, "parsing the %d-widget layout (%zu KB): cJSON vs RapidJSON's DOM",
+                  WIDGETS, world().layoutBytes() / 1024);
+    const bool parse =
+        bench::compare(what, reporter.timing("BM_JsonParse"), reporter.timing("BM_RapidJsonParsePeer"), 3.0);
+    std::snprintf(
+        what, sizeof what,
+        "%d-widget layout load vs decoding + uploading its %d pictures bare on the same %zu threads", WIDGETS,
+        PICTURES, decodeThreads(PICTURES));
+    const bool load = bench::compare(what, reporter.timing("BM_JsonLayoutLoad"),
+                                     reporter.timing("BM_DecodePicturesPeer"), 1.3);
+    return parse && load ? 0 : 1;
+}
