@@ -1,7 +1,7 @@
 // Loading a JSON layout of 200 widgets (8 panels, each with 20 pictures, 3 buttons and a label, and
 // an animation of every panel): two figures in one run.
-//  - The parse: the file read and parsed by cJSON, as ZKLayerJson does, against the same file read
-//    the same way and parsed into RapidJSON's DOM (goal: at most 3 times).
+//  - The parse: the file read and parsed by cJSON, as ZKLayerJson does (ZKLayerJsonDocument), against
+//    the same file read the same way and parsed into RapidJSON's DOM (goal: at most 3 times).
 //  - The whole of ZKLayerJson::create (parse, 200 nodes made, placed and given their options, the
 //    pictures decoded together on several threads and made into textures, the animations built)
 //    against decoding the layout's 60 pictures alone with libpng and premultiplying them on as many
@@ -38,6 +38,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "framework/layouts/ZKLayerJson.h"
+#include "framework/layouts/ZKLayerJsonDocument.h"
 #include "shell/common/EglContext.h"
 
 using namespace engine;
@@ -194,15 +195,13 @@ World& world() {
     return *s_world;
 }
 
+// The loader's reading: the file read whole and parsed by cJSON into the loader's arena, let go of.
 void BM_JsonParse(benchmark::State& state) {
     const std::string file = world().layout();
     for (auto _ : state) {
-        std::string text;
-        if (!FileUtils::getInstance().readFile(file, text)) state.SkipWithError("cannot read");
-        cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
-        if (!root) state.SkipWithError("cJSON failed");
-        benchmark::DoNotOptimize(root);
-        cJSON_Delete(root);
+        ZKLayerJsonDocument document(file);
+        if (!document.getRoot()) state.SkipWithError("cJSON failed");
+        benchmark::DoNotOptimize(document.getRoot());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * world().layoutBytes()));
 }
@@ -338,3 +337,17 @@ int main(int argc, char** argv) {
                                      reporter.timing("BM_DecodePicturesPeer"), 1.3);
     return parse && load ? 0 : 1;
 }
+void BM_TmpCached(benchmark::State& state) {
+    World& w = world();
+    const std::string file = w.layout();
+    std::vector<RefPtr<Texture2D>> keep;
+    for (const auto& p : w.pictures()) keep.push_back(TextureCache::getInstance().addImage(p));
+    for (auto _ : state) {
+        ZKLayerJson* layout = ZKLayerJson::create(file.c_str());
+        benchmark::DoNotOptimize(layout);
+        state.PauseTiming();
+        AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TmpCached)->Unit(benchmark::kMillisecond);

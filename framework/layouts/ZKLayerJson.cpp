@@ -1,5 +1,7 @@
 #include "framework/layouts/ZKLayerJson.h"
 
+#include "framework/layouts/ZKLayerJsonDocument.h"
+
 #include <cjson/cJSON.h>
 
 #include <algorithm>
@@ -168,7 +170,12 @@ LabelTTF* standInTitle(ZKSprite* button) {
 }
 #endif
 
+/// A button without any title option gets no title label.
 void applyButtonTitle(ZKSprite* sprite, const cJSON* options) {
+    bool titled = false;
+    for (const char* key : {"text", "fontName", "fontSize", "textColorR", "textColorG", "textColorB"})
+        titled = titled || item(options, key);
+    if (!titled) return;
     const char* text = readString(options, "text", nullptr);
     const char* font = readString(options, "fontName", nullptr);
     const Color3B color = readColor(options, "textColorR", "textColorG", "textColorB");
@@ -229,22 +236,24 @@ bool ZKLayerJson::initFromJsonFile(const char* file) {
         log::warn(TAG, "%s", "no layout file named");
         return true;
     }
-    std::string text;
-    if (!FileUtils::getInstance().readFile(m_jsonFileName, text)) {
+    ZKLayerJsonDocument document(m_jsonFileName);
+    if (document.getStatus() == ZKLayerJsonDocument::Status::Unreadable) {
         log::warn(TAG, "cannot read %s", file);
         return true;
     }
-    JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()));
-    const cJSON* tree = item(root.get(), "widgetTree");
+    const cJSON* root = document.getRoot();
+    const cJSON* tree = item(root, "widgetTree");
     if (!cJSON_IsObject(tree)) {
         log::warn(TAG, root ? "%s has no widget tree" : "%s is not JSON", file);
         return true;
     }
 
-    // The pictures are decoded together, on several threads, before the nodes ask for them one by one.
+    // The pictures are decoded together, on several threads, before the nodes ask for them.
     std::vector<std::string> pictureFiles;
-    const cJSON* sheets = item(root.get(), "textures");
-    const cJSON* sheetPictures = item(root.get(), "texturesPng");
+    std::map<std::string, RefPtr<Texture2D>> textures;
+    TextureCache& cache = TextureCache::getInstance();
+    const cJSON* sheets = item(root, "textures");
+    const cJSON* sheetPictures = item(root, "texturesPng");
     const int sheetCount = cJSON_IsArray(sheets) ? cJSON_GetArraySize(sheets) : 0;
     if (sheetCount > 0 && cJSON_IsArray(sheetPictures) && cJSON_GetArraySize(sheetPictures) == sheetCount) {
         const std::string folder = FileUtils::folderOf(m_jsonFileName);
@@ -256,23 +265,28 @@ bool ZKLayerJson::initFromJsonFile(const char* file) {
             sheetFiles.emplace_back(folder + sheet->valuestring, folder + picture->valuestring);
             pictureFiles.push_back(sheetFiles.back().second);
         }
-        TextureCache::getInstance().addImages(pictureFiles);
+        cache.addImages(pictureFiles);
         for (const auto& [sheet, picture] : sheetFiles)
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet, picture);
         m_useSpriteSheets = true;
     } else {
         collectPictures(tree, pictureFiles);
-        TextureCache::getInstance().addImages(pictureFiles);
+        std::sort(pictureFiles.begin(), pictureFiles.end());
+        pictureFiles.erase(std::unique(pictureFiles.begin(), pictureFiles.end()), pictureFiles.end());
+        cache.addImages(pictureFiles);
+        for (const std::string& picture : pictureFiles) textures[picture] = cache.addImage(picture);
     }
 
     std::map<std::string, RefPtr<ZKSkeletonAnimation>> skeletons;
     m_loadSkeletons = &skeletons;
+    m_loadTextures = &textures;
     readJsonNode(tree, this);
-    const cJSON* actions = item(item(root.get(), "animation"), "actionlist");
+    const cJSON* actions = item(item(root, "animation"), "actionlist");
     if (cJSON_IsArray(actions)) {
         for (const cJSON* action = actions->child; action; action = action->next) readJsonAnimation(action);
     }
     m_loadSkeletons = nullptr;
+    m_loadTextures = nullptr;
     return true;
 }
 
@@ -291,7 +305,8 @@ Node* ZKLayerJson::createJsonNodeByType(int type, const char* jsonFile, const ch
             return ZKSprite::create();
 #endif
         case ZKJsonNodeTypeLabel:
-            return LabelTTF::create();
+            // Initialised from its options, which give everything its text is drawn with at once.
+            return autoreleased(new LabelTTF());
         case ZKJsonNodeTypeSpineView:
             return createSkeleton(jsonFile, atlasFile);
         case ZKJsonNodeTypeLabelBMFont:
@@ -376,9 +391,19 @@ void ZKLayerJson::applyPicture(ZKSprite* sprite, const char* path) {
     // A picture that is not there leaves the widget without one; the loader has said so.
     if (m_useSpriteSheets) {
         sprite->initWithSpriteFrameName(path);
-    } else {
-        sprite->initWithFile(path);
+        return;
     }
+    if (m_loadTextures) {
+        auto found = m_loadTextures->find(path);
+        if (found != m_loadTextures->end()) {
+            // What initWithFile does, without looking the file up again.
+            sprite->setSpriteFileName(path);
+            if (found->second) sprite->initWithTexture(found->second.get());
+            sprite->resetSelectedFramePos();
+            return;
+        }
+    }
+    sprite->initWithFile(path);
 }
 
 Node* ZKLayerJson::applyTypeOptions(const cJSON* options, Node* node, int type) {
@@ -430,20 +455,20 @@ Node* ZKLayerJson::applyTypeOptions(const cJSON* options, Node* node, int type) 
         case ZKJsonNodeTypeLabel: {
             auto* label = dynamic_cast<LabelTTF*>(node);
             if (!label) return node;
-            // The text last: every other setting redraws what is there.
-            label->setFontName(readString(options, "fontName", "Arial"));
             const float fontSize = readFloat(options, "fontSize", 20);
-            label->setFontSize(fontSize > 0 ? fontSize : 20);
-            const Size area(readFloat(options, "areaWidth", 0), readFloat(options, "areaHeight", 0));
-            if (area.width != 0 && area.height != 0) label->setDimensions(area);
+            Size area(readFloat(options, "areaWidth", 0), readFloat(options, "areaHeight", 0));
+            if (area.width == 0 || area.height == 0) area = Size();
             const int h = readInt(options, "hAlignment", 1), v = readInt(options, "vAlignment", 1);
-            label->setHorizontalAlignment(static_cast<TextHAlignment>(h >= 0 && h <= 2 ? h : 1));
-            label->setVerticalAlignment(static_cast<TextVAlignment>(v >= 0 && v <= 2 ? v : 1));
+            // One drawing of the text with everything it is drawn with.
+            if (!label->initWithString(readString(options, "text", ""),
+                                       readString(options, "fontName", "Arial"), fontSize > 0 ? fontSize : 20,
+                                       area, static_cast<TextHAlignment>(h >= 0 && h <= 2 ? h : 1),
+                                       static_cast<TextVAlignment>(v >= 0 && v <= 2 ? v : 1)))
+                return nullptr;
             label->setColor(readColor(options, "colorR", "colorG", "colorB"));
             label->setOpacity(readByte(options, "opacity"));
             label->setFlipX(flipX);
             label->setFlipY(flipY);
-            if (const char* text = readString(options, "text", nullptr)) label->setString(text);
             return node;
         }
 

@@ -13,6 +13,7 @@ struct cJSON;
 namespace engine {
 class LabelBMFont;
 class LabelTTF;
+class Texture2D;
 }  // namespace engine
 class ZKButton;
 class ZKScrollLayer;
@@ -125,6 +126,8 @@ private:
     std::vector<std::string> m_subNodeKeys;
     std::vector<engine::RefPtr<engine::Node>> m_subNodes;
     std::map<std::string, std::unique_ptr<ZKJsonAnimation>> m_animations;
-    // The first skeleton node made from each skeleton file, during one load only.
+    // During one load only: the first skeleton node made from each skeleton file, and the texture of
+    // each picture file (null for one that cannot be loaded), found once for all the widgets.
     std::map<std::string, engine::RefPtr<ZKSkeletonAnimation>>* m_loadSkeletons = nullptr;
+    std::map<std::string, engine::RefPtr<engine::Texture2D>>* m_loadTextures = nullptr;
 };

@@ -3,6 +3,7 @@
 set(FRAMEWORK_LAYOUTS_SOURCES
   layouts/ZKJsonAnimation.cpp
   layouts/ZKLayerJson.cpp
+  layouts/ZKLayerJsonDocument.cpp
   layouts/ZKLayerJsonPreload.cpp
   layouts/ZKLayerPList.cpp
   layouts/ZKNodePList.cpp

@@ -137,12 +137,7 @@ TEST_F(JsonLayoutTest, EachWidgetKindTakesItsOptionsAndDefaults) {
              EXPECT_TRUE(sprite->isClickAble());
              EXPECT_TRUE(sprite->isClickEffect());  // the default pressed look
              EXPECT_EQ(sprite->getContentSize(), Size(8, 8));
-             LabelTTF* title = titleOf(sprite);
-             if (title) {
-                 EXPECT_FALSE(title->isVisible());
-                 EXPECT_EQ(title->getFontSize(), 20);
-                 EXPECT_EQ(title->getColor(), Color3B::white());
-             }
+             EXPECT_EQ(titleOf(sprite), nullptr);  // no title options, no title
          }},
         {"label",
          [](Node* node) {
