@@ -321,7 +321,13 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     world();
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of ours and of the peers taken in turns, so that a busy moment of a shared machine
+    // falls on both.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     char what[200];
@@ -337,17 +343,3 @@ int main(int argc, char** argv) {
                                      reporter.timing("BM_DecodePicturesPeer"), 1.3);
     return parse && load ? 0 : 1;
 }
-void BM_TmpCached(benchmark::State& state) {
-    World& w = world();
-    const std::string file = w.layout();
-    std::vector<RefPtr<Texture2D>> keep;
-    for (const auto& p : w.pictures()) keep.push_back(TextureCache::getInstance().addImage(p));
-    for (auto _ : state) {
-        ZKLayerJson* layout = ZKLayerJson::create(file.c_str());
-        benchmark::DoNotOptimize(layout);
-        state.PauseTiming();
-        AutoreleasePool::getInstance().drain();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_TmpCached)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@ struct Fonts {
     std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
     std::vector<std::string> files;  // font files under the folders, sorted
     bool scanned = false;
+    std::unordered_map<std::string, std::string> byName;  // what each font name resolved to
 };
 
 Fonts& fonts() {
@@ -110,6 +111,7 @@ bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp
 void LabelTTF::setFontFolders(const std::vector<std::string>& folders) {
     fonts().folders = folders;
     fonts().scanned = false;
+    fonts().byName.clear();
 }
 
 std::vector<std::string> LabelTTF::getFontFolders() { return fonts().folders; }
@@ -119,6 +121,13 @@ std::string LabelTTF::resolveFontFile(const std::string& fontName) {
         FileUtils& files = FileUtils::getInstance();
         return files.isFileExist(fontName) ? files.fullPathForFilename(fontName) : std::string();
     }
+    // Comparing the name with every font file's is slow beside drawing a short text: once a name.
+    auto known = fonts().byName.find(fontName);
+    if (known != fonts().byName.end()) return known->second;
+    return fonts().byName[fontName] = findFontFile(fontName);
+}
+
+std::string LabelTTF::findFontFile(const std::string& fontName) {
     const std::vector<std::string>& files = fontFiles();
     if (files.empty()) return std::string();
     auto stem = [](const std::string& path) {

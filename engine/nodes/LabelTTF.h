@@ -63,6 +63,7 @@ public:
     static constexpr int MAX_SIDE = 4096;
 
 private:
+    static std::string findFontFile(const std::string& fontName);
     void resolveFont();
     void updateTexture();
     /// Its texture is its own, not the cache's: a new GL context needs it uploaded again.

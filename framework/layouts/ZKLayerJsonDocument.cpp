@@ -75,6 +75,22 @@ private:
     size_t m_left = 0;
 };
 
+// Under the address sanitizer every value stays a heap block of its own, so that a value used after
+// its document has gone is caught.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZK_JSON_HEAP_ONLY 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZK_JSON_HEAP_ONLY 1
+#endif
+#ifdef ZK_JSON_HEAP_ONLY
+constexpr bool USE_ARENA = false;
+#else
+constexpr bool USE_ARENA = true;
+#endif
+
 thread_local Arena t_arena;
 thread_local bool t_arenaInUse = false;
 
@@ -108,8 +124,8 @@ ZKLayerJsonDocument::ZKLayerJsonDocument(const char* text, size_t length) { pars
 void ZKLayerJsonDocument::parse(const char* text, size_t length) {
     (void)s_hooksInstalled;
     // An inner document on the same thread shares the outer one's arena.
-    m_ownsArena = !t_arenaInUse;
-    t_arenaInUse = true;
+    m_ownsArena = USE_ARENA && !t_arenaInUse;
+    if (m_ownsArena) t_arenaInUse = true;
     m_root = text ? cJSON_ParseWithLength(text, length) : nullptr;
     m_status = m_root ? Status::Ok : Status::NotJson;
 }
