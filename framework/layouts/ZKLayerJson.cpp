@@ -1,7 +1,5 @@
 #include "framework/layouts/ZKLayerJson.h"
 
-#include "framework/layouts/ZKLayerJsonDocument.h"
-
 #include <cjson/cJSON.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "framework/layouts/ZKLayerJsonDocument.h"
 #include "framework/nodes/ZKSkeletonAnimation.h"
 #include "framework/nodes/ZKSkeletonDataCache.h"
 #include "framework/nodes/ZKSprite.h"

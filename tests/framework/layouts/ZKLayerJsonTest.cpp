@@ -443,25 +443,31 @@ TEST_F(JsonLayoutTest, KeysAndNumbersAreReadLeniently) {
 }
 
 TEST_F(JsonLayoutTest, SubNodesAreWiredReplacedAndRemovedByName) {
-    ZKLayerJson* layer = load(WIDGETS);
+    // Wired before the layer enters the scene, as the priority counts from the registration.
+    ZKLayerJson* layer = ZKLayerJson::create(WIDGETS);
     ASSERT_NE(layer, nullptr);
-    testing_host::Recorder recorder;
-
-    layer->setSubNodeOnClick("plainImage", &recorder, zkFn(&testing_host::Recorder::onClick), 1, -40, false);
+    layer->setSubNodeOnClick("plainImage", recorder.get(), zkFn(&testing_host::Recorder::onClick), 1, -40,
+                             false);
     ZKSprite* plain = layer->getSubSpriteByKey("plainImage");
-    EXPECT_EQ(plain->getCallbackTarget(), &recorder);
+    EXPECT_EQ(plain->getCallbackTarget(), recorder.get());
     EXPECT_TRUE(plain->isClickAble());
     EXPECT_TRUE(plain->isClickEffect());
     EXPECT_EQ(plain->getTouchPriority(), -40);
     EXPECT_FALSE(plain->isSwallowTouches());
-    layer->setSubNodeOnClick("button", &recorder, zkFn(&testing_host::Recorder::onClick), 0, -3, true);
+    scene->addChild(layer);
+    host.frame();
+    // Served before the button under it, which has the default priority.
+    host.tap(plain->convertToWorldSpace(Vec2(4, 4)));
+    EXPECT_EQ(recorder->count("click"), 1u);
+    layer->setSubNodeOnClick("button", recorder.get(), zkFn(&testing_host::Recorder::onClick), 0, -3, true);
     EXPECT_FALSE(layer->getSubSpriteByKey("button")->isClickEffect());
     EXPECT_TRUE(layer->getSubSpriteByKey("button")->isSwallowTouches());
     // Another effect leaves the look as it is; a label has no ZKBase and is left alone.
-    layer->setSubNodeOnClick("plainButton", &recorder, zkFn(&testing_host::Recorder::onClick), 7, 0, true);
+    layer->setSubNodeOnClick("plainButton", recorder.get(), zkFn(&testing_host::Recorder::onClick), 7, 0,
+                             true);
     EXPECT_TRUE(layer->getSubSpriteByKey("plainButton")->isClickEffect());
-    layer->setSubNodeOnClick("label", &recorder, zkFn(&testing_host::Recorder::onClick), 1, 0, true);
-    layer->setSubNodeOnClick("nothing", &recorder, zkFn(&testing_host::Recorder::onClick), 1, 0, true);
+    layer->setSubNodeOnClick("label", recorder.get(), zkFn(&testing_host::Recorder::onClick), 1, 0, true);
+    layer->setSubNodeOnClick("nothing", recorder.get(), zkFn(&testing_host::Recorder::onClick), 1, 0, true);
 
     // Replaced in place: parent, z-order, tag, and with copyTransform the transform too.
     Node* old = layer->getSubNodeByKey("image");
