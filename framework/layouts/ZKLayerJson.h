@@ -49,7 +49,8 @@ public:
     ~ZKLayerJson() override;
 
     /// The node of a widget kind. Skeleton and scroll nodes are made while their options are read
-    /// (they need them): for those `jsonFile`, `atlasFile` and `horizontal` say what to make.
+    /// (they need them): for those `jsonFile`, `atlasFile` and `horizontal` say what to make. The two
+    /// labels come uninitialised: their options give all they are drawn with at once.
     virtual engine::Node* createJsonNodeByType(int type, const char* jsonFile, const char* atlasFile,
                                                bool horizontal);
     /// Replaces every child, name and animation by the file's.
