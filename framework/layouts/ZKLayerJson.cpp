@@ -18,16 +18,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "framework/layouts/ZKLayerJsonDocument.h"
+#include "framework/nodes/ZKButton.h"
 #include "framework/nodes/ZKSkeletonAnimation.h"
 #include "framework/nodes/ZKSkeletonDataCache.h"
 #include "framework/nodes/ZKSprite.h"
 #include "framework/widgets/ZKHScrollLayer.h"
 #include "framework/widgets/ZKVScrollLayer.h"
-
-#if __has_include("framework/nodes/ZKButton.h")
-#include "framework/nodes/ZKButton.h"
-#define ZK_LAYER_JSON_HAS_BUTTON 1
-#endif
 
 using namespace engine;
 
@@ -153,24 +149,8 @@ struct FrameTween {
     float p[4] = {0, 0, 0, 0};
 };
 
-#ifndef ZK_LAYER_JSON_HAS_BUTTON
-// Until the framework has its button: a sprite with the button's pictures and a centred title.
-constexpr int STAND_IN_TITLE_TAG = 0x4254;
-
-LabelTTF* standInTitle(ZKSprite* button) {
-    if (auto* label = dynamic_cast<LabelTTF*>(button->getChildByTag(STAND_IN_TITLE_TAG))) return label;
-    LabelTTF* label = LabelTTF::create("", "Arial", 20);
-    if (!label) return nullptr;
-    const Size& size = button->getContentSize();
-    label->setPosition(Vec2(size.width / 2, size.height / 2));
-    label->setVisible(false);
-    button->addChild(label, 0, STAND_IN_TITLE_TAG);
-    return label;
-}
-#endif
-
 /// A button without any title option gets no title label.
-void applyButtonTitle(ZKSprite* sprite, const cJSON* options) {
+void applyButtonTitle(ZKButton* button, const cJSON* options) {
     bool titled = false;
     for (const char* key : {"text", "fontName", "fontSize", "textColorR", "textColorG", "textColorB"})
         titled = titled || item(options, key);
@@ -179,24 +159,10 @@ void applyButtonTitle(ZKSprite* sprite, const cJSON* options) {
     const char* font = readString(options, "fontName", nullptr);
     const Color3B color = readColor(options, "textColorR", "textColorG", "textColorB");
     const float size = readFloat(options, "fontSize", 20);
-#ifdef ZK_LAYER_JSON_HAS_BUTTON
-    auto* button = dynamic_cast<ZKButton*>(sprite);
-    if (!button) return;
     if (font) button->setTitleFont(font);
     button->setTitleFontSize(size);
     button->setTitleColor(color);
     if (text) button->setTitle(text);
-#else
-    LabelTTF* label = standInTitle(sprite);
-    if (!label) return;
-    if (font) label->setFontName(font);
-    if (size > 0) label->setFontSize(size);
-    label->setColor(color);
-    if (text) {
-        label->setString(text);
-        label->setVisible(true);
-    }
-#endif
 }
 
 }  // namespace
@@ -296,13 +262,8 @@ Node* ZKLayerJson::createJsonNodeByType(int type, const char* jsonFile, const ch
             return ZKLayer::create();
         case ZKJsonNodeTypeImageView:
             return ZKSprite::create();
-#ifdef ZK_LAYER_JSON_HAS_BUTTON
         case ZKJsonNodeTypeButton:
             return ZKButton::create();
-#else
-        case ZKJsonNodeTypeButton:
-            return ZKSprite::create();
-#endif
         case ZKJsonNodeTypeLabel:
             // Initialised from its options, which give everything its text is drawn with at once.
             return autoreleased(new LabelTTF());
@@ -439,7 +400,7 @@ Node* ZKLayerJson::applyTypeOptions(const cJSON* options, Node* node, int type) 
                 }
                 if (const char* disabled = resourcePath(options, "disabledData"))
                     sprite->setDisabledFileName(disabled);
-                applyButtonTitle(sprite, options);
+                if (auto* button = dynamic_cast<ZKButton*>(sprite)) applyButtonTitle(button, options);
                 sprite->setClickAble(true);
             }
             sprite->setColor2(readColor(options, "colorR", "colorG", "colorB"));
@@ -673,12 +634,7 @@ ZKLayer* ZKLayerJson::getSubLayerByKey(const char* key) const {
     return dynamic_cast<ZKLayer*>(getSubNodeByKey(key));
 }
 ZKButton* ZKLayerJson::getSubButtonByKey(const char* key) const {
-#ifdef ZK_LAYER_JSON_HAS_BUTTON
     return dynamic_cast<ZKButton*>(getSubNodeByKey(key));
-#else
-    (void)key;
-    return nullptr;
-#endif
 }
 LabelTTF* ZKLayerJson::getSubLabelByKey(const char* key) const {
     return dynamic_cast<LabelTTF*>(getSubNodeByKey(key));

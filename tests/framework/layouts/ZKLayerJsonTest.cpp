@@ -4,6 +4,7 @@
 
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LabelTTF.h"
+#include "framework/nodes/ZKButton.h"
 #include "framework/nodes/ZKSkeletonAnimation.h"
 #include "framework/nodes/ZKSkeletonDataCache.h"
 #include "framework/widgets/ZKHScrollLayer.h"
@@ -123,8 +124,11 @@ TEST_F(JsonLayoutTest, EachWidgetKindTakesItsOptionsAndDefaults) {
              EXPECT_TRUE(sprite->isClickAble());
              EXPECT_FALSE(sprite->isClickEffect());  // it has a pressed picture instead
              EXPECT_EQ(sprite->getOpacity2(), 90);
-             LabelTTF* title = titleOf(sprite);
+             auto* button = dynamic_cast<ZKButton*>(sprite);
+             ASSERT_NE(button, nullptr);
+             LabelTTF* title = button->getTitleControl();
              ASSERT_NE(title, nullptr);
+             EXPECT_EQ(title, titleOf(sprite));
              EXPECT_EQ(title->getString(), "Go");
              EXPECT_TRUE(title->isVisible());
              EXPECT_EQ(title->getColor(), Color3B(1, 2, 3));
@@ -137,7 +141,9 @@ TEST_F(JsonLayoutTest, EachWidgetKindTakesItsOptionsAndDefaults) {
              EXPECT_TRUE(sprite->isClickAble());
              EXPECT_TRUE(sprite->isClickEffect());  // the default pressed look
              EXPECT_EQ(sprite->getContentSize(), Size(8, 8));
-             EXPECT_EQ(titleOf(sprite), nullptr);  // no title options, no title
+             ASSERT_NE(dynamic_cast<ZKButton*>(sprite), nullptr);
+             EXPECT_EQ(dynamic_cast<ZKButton*>(sprite)->getTitleControl(),
+                       nullptr);  // no title options, no title
          }},
         {"label",
          [](Node* node) {
@@ -289,6 +295,7 @@ TEST_F(JsonLayoutTest, NamesAreFoundInCreationOrder) {
     EXPECT_NE(layer->getSubScrollLayerByKey("row"), nullptr);
     EXPECT_EQ(layer->getSubScrollLayerByKey("panel"), nullptr);
     EXPECT_EQ(layer->getSubButtonByKey("image"), nullptr);
+    EXPECT_NE(layer->getSubButtonByKey("button"), nullptr);
     EXPECT_EQ(layer->getSubSpriteByKey("nothing"), nullptr);
     EXPECT_EQ(problemLines(), 0u);
 }
