@@ -10,6 +10,7 @@
 #include "scenes/Show.h"
 #include "scenes/SkeletonViewer.h"
 #include "scenes/Welcome.h"
+#include "scenes/SurveyGallery.h"
 #include "scenes/WidgetGallery.h"
 
 namespace {
@@ -31,6 +32,7 @@ const Entry ENTRIES[] = {
     {"gate", [] { return GateGallery::scene(); }},
     {"album", [] { return AlbumOpener::scene(); }},
     {"home", [] { return Welcome::scene(); }},
+    {"survey", [] { return SurveyGallery::scene(); }},
 };
 
 }  // namespace
