@@ -5,6 +5,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/platform/UserDefaults.h"
@@ -124,6 +125,8 @@ void PVPlayerSurvey::show() {
 }
 
 void PVPlayerSurvey::closeMe() {
+    // The requester may take its children down (a new scene, say) while this still runs.
+    RefPtr<PVPlayerSurvey> hold(this);
     ZKUtils::playEffect("close");
     m_dialog->close(false);
     if (m_requester && m_fn) (m_requester->*m_fn)();
