@@ -38,4 +38,8 @@ void addAlbumPictures(AssetList& out);
 void addParentGatePictures(AssetList& out);
 void addShowPictures(AssetList& out);
 
+/// The program's icon for desktop menus, one picture a size: "icon/frostbud-SIZE.png".
+constexpr int DESKTOP_ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+void addDesktopIcon(AssetList& out);
+
 }  // namespace assetgen

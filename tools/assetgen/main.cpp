@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
     addParentGatePictures(all);
     addHomePictures(all);
     addShowPictures(all);
+    addDesktopIcon(all);
     std::stable_partition(all.begin(), all.end(), [](const Asset& a) { return a.slow; });
     if (!opt.only.empty())
         all.erase(std::remove_if(all.begin(), all.end(),
