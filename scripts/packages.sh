@@ -1,4 +1,4 @@
-# Debian packages each command needs. Sourced by ./run, ./test and ./bench.
+# Debian packages each command needs. Sourced by ./run, ./test, ./bench and ./package.
 # shellcheck shell=bash
 
 BUILD_PACKAGES=(
@@ -15,6 +15,9 @@ TEST_PACKAGES=(
 )
 BENCH_PACKAGES=(libbenchmark-dev libopencv-imgproc-dev libopencv-core-dev rapidjson-dev)
 WINDOW_PACKAGES=(xvfb xauth xdotool imagemagick xfonts-base x11-utils)
+# Making the Debian package (dpkg-shlibdeps finds its dependencies, file tells it the programs) and
+# checking its desktop entry and metainfo.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 
 # Installs whatever of the given packages is missing: with apt-get when running as root,
 # otherwise prints the exact command to run and fails.

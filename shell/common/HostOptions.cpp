@@ -1,5 +1,9 @@
 #include "shell/common/HostOptions.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -170,9 +174,23 @@ bool HostOptions::parseOrReport(int argc, const char* const* argv, int& exitCode
     return false;
 }
 
+std::string installedResources() {
+    char exe[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length <= 0) return "";
+    std::string folder(exe, static_cast<size_t>(length));
+    folder.erase(folder.find_last_of('/') + 1);
+    char resolved[PATH_MAX];
+    if (!::realpath((folder + FROSTBUD_INSTALLED_RESOURCES).c_str(), resolved)) return "";
+    struct stat info {};
+    return ::stat(resolved, &info) == 0 && S_ISDIR(info.st_mode) ? std::string(resolved) : std::string();
+}
+
 std::string resourceRoot(const std::string& given, const std::string& built) {
     if (!given.empty()) return given;
     if (const char* env = std::getenv("FROSTBUD_RESOURCES"); env && *env) return env;
+    // An installed program wins over the build it came from, which may still be on the disk.
+    if (std::string installed = installedResources(); !installed.empty()) return installed;
     return built;
 }
 

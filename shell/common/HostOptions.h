@@ -61,8 +61,12 @@ private:
     std::string m_error;
 };
 
+/// The resource tree of an installed program, found from the program's own folder (the install's
+/// share/frostbud/resources beside its bin/), resolved; "" when there is none.
+std::string installedResources();
+
 /// The resource tree a host reads: the one given on the command line, else $FROSTBUD_RESOURCES,
-/// else the one the build made.
+/// else the installed one, else the one the build made.
 std::string resourceRoot(const std::string& given, const std::string& built);
 
 }  // namespace shell

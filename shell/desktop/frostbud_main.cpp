@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
     wo.width = o.width;
     wo.height = o.height;
     if (!window.open(wo)) return 1;
-    FileUtils::getInstance().setSearchPaths({shell::resourceRoot(o.resources, FROSTBUD_RESOURCES_DIR)});
+    const std::string resources = shell::resourceRoot(o.resources, FROSTBUD_RESOURCES_DIR);
+    log::info(TAG, "resources in %s", resources.c_str());
+    FileUtils::getInstance().setSearchPaths({resources});
 
     shell::SdlMixerAudioEngine audio;
     audio.open();

@@ -208,7 +208,9 @@ int main(int argc, char** argv) {
     ManualClock clock;
     Clock::setCurrent(&clock);
     FileUtils& files = FileUtils::getInstance();
-    files.setSearchPaths({shell::resourceRoot(o.resources, FROSTBUD_RESOURCES_DIR)});
+    const std::string resources = shell::resourceRoot(o.resources, FROSTBUD_RESOURCES_DIR);
+    log::info(TAG, "resources in %s", resources.c_str());
+    files.setSearchPaths({resources});
     files.setWritablePath(o.out + "/writable");
     RecordingAudioEngine audio;
     AudioEngine::setInstance(&audio);
