@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,8 +14,14 @@
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Values.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/input/KeypadDelegate.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDelegate.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NotificationCenter.h"
 #include "framework/utils/ZKShell.h"
@@ -123,8 +130,11 @@ protected:
         if (s_vm) return;
         std::string classPath = std::string("-Djava.class.path=") + JNI_TEST_CLASSES;
         std::string library = std::string("-Dfrostbud.library=") + FROSTBUD_LIBRARY;
+        // Where the shell's own renderer class finds the library by its name.
+        std::string libraryPath = std::string("-Djava.library.path=") + FROSTBUD_LIBRARY_DIR;
         JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
                                   {const_cast<char*>(library.c_str()), nullptr},
+                                  {const_cast<char*>(libraryPath.c_str()), nullptr},
                                   {const_cast<char*>("-Xcheck:jni"), nullptr},
                                   {const_cast<char*>("-Xrs"), nullptr}};
         JavaVMInitArgs args{};
@@ -331,4 +341,151 @@ TEST_F(JniBridgeTest, AThreadTheVMDoesNotKnowIsAttached) {
     std::thread worker([] { shell::JniShell::getInstance().actionVoid(24, "/from/a/native/thread"); });
     worker.join();
     EXPECT_EQ(takeRequests(), std::vector<std::string>{"void 24 /from/a/native/thread"});
+}
+
+// ---- the device host: the Android shell's own renderer class (shell/android) calls these natives
+
+namespace {
+
+/// An instance of the shell's zk.engine.EngineRenderer and its natives, called as its GL thread does.
+class ShellRenderer {
+public:
+    ShellRenderer() {
+        jclass local = env()->FindClass("zk/engine/EngineRenderer");  // loads the library again: a no-op
+        checkJava();
+        m_class = static_cast<jclass>(env()->NewGlobalRef(local));
+        env()->DeleteLocalRef(local);
+        jobject object = env()->NewObject(m_class, env()->GetMethodID(m_class, "<init>", "()V"));
+        checkJava();
+        m_object = env()->NewGlobalRef(object);
+        env()->DeleteLocalRef(object);
+    }
+    ~ShellRenderer() {
+        env()->DeleteGlobalRef(m_object);
+        env()->DeleteGlobalRef(m_class);
+    }
+
+    void call(const char* name) {
+        env()->CallVoidMethod(m_object, env()->GetMethodID(m_class, name, "()V"));
+        checkJava();
+    }
+    void key(int code) {
+        env()->CallVoidMethod(m_object, env()->GetMethodID(m_class, "nativeKey", "(I)V"), code);
+        checkJava();
+    }
+    /// One pointer of a touch event, in surface pixels.
+    void touch(int action, int id, float x, float y) {
+        jintArray ids = env()->NewIntArray(1);
+        jfloatArray xs = env()->NewFloatArray(1), ys = env()->NewFloatArray(1);
+        env()->SetIntArrayRegion(ids, 0, 1, &id);
+        env()->SetFloatArrayRegion(xs, 0, 1, &x);
+        env()->SetFloatArrayRegion(ys, 0, 1, &y);
+        env()->CallVoidMethod(m_object, env()->GetMethodID(m_class, "nativeTouches", "(I[I[F[F)V"), action,
+                              ids, xs, ys);
+        checkJava();
+        for (jobject array : {static_cast<jobject>(ids), static_cast<jobject>(xs), static_cast<jobject>(ys)})
+            env()->DeleteLocalRef(array);
+    }
+    void setPaths(const char* resources, const char* writable) {
+        jstring a = env()->NewStringUTF(resources), b = env()->NewStringUTF(writable);
+        env()->CallStaticVoidMethod(
+            m_class,
+            env()->GetStaticMethodID(m_class, "nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V"), a,
+            b);
+        checkJava();
+        env()->DeleteLocalRef(a);
+        env()->DeleteLocalRef(b);
+    }
+
+    // The actions of the Java side's touch events.
+    static constexpr int DOWN = 0, UP = 1, MOVE = 2;
+
+private:
+    jclass m_class = nullptr;
+    jobject m_object = nullptr;
+};
+
+struct LifecycleCounter : Application {
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override { ++foregrounds; }
+    int backgrounds = 0, foregrounds = 0;
+};
+
+struct TouchRecorder : Ref, TouchDelegate {
+    bool onTouchBegan(Touch* t) override { return record("began", t), true; }
+    void onTouchMoved(Touch* t) override { record("moved", t); }
+    void onTouchEnded(Touch* t) override { record("ended", t); }
+    void onTouchCancelled(Touch* t) override { record("cancelled", t); }
+    void record(const char* phase, Touch* t) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s %.0f,%.0f", phase, t->getLocation().x, t->getLocation().y);
+        seen.emplace_back(line);
+    }
+    std::vector<std::string> seen;
+};
+
+struct KeyRecorder : Ref, KeypadDelegate {
+    void keyBackClicked() override { seen.emplace_back("back"); }
+    void keyMenuClicked() override { seen.emplace_back("menu"); }
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST_F(JniBridgeTest, TheActivitysPauseAndResumeReachTheApplicationOncePerChange) {
+    LifecycleCounter app;
+    app.run();
+    ShellRenderer renderer;
+    renderer.call("nativeOnPause");
+    renderer.call("nativeOnPause");
+    EXPECT_TRUE(app.isInBackground());
+    renderer.call("nativeOnResume");
+    renderer.call("nativeOnResume");
+    EXPECT_FALSE(app.isInBackground());
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+}
+
+TEST_F(JniBridgeTest, TouchesArriveInDesignPointsAndAPauseCancelsTheOneHeld) {
+    LifecycleCounter app;
+    app.run();
+    // A surface of twice the design size: a pixel is half a point, and y turns upward.
+    GLView* view = Director::getInstance().getOpenGLView();
+    view->setFrameSize(1536, 2048);
+    view->setDesignResolutionSize(768, 1024);
+    TouchRecorder recorder;
+    Director::getInstance().getTouchDispatcher().addTargetedDelegate(&recorder, 0, true);
+    ShellRenderer renderer;
+    renderer.touch(ShellRenderer::DOWN, 7, 200, 48);
+    renderer.touch(ShellRenderer::MOVE, 7, 400, 248);
+    renderer.touch(ShellRenderer::UP, 7, 400, 248);
+    renderer.touch(ShellRenderer::DOWN, 8, 1536, 2048);
+    renderer.call("nativeOnPause");
+    renderer.touch(ShellRenderer::UP, 8, 1536, 2048);  // its touch has gone with the pause
+    renderer.call("nativeOnResume");
+    frames(1);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"began 100,1000", "moved 200,900", "ended 200,900",
+                                                       "began 768,0", "cancelled 768,0"}));
+    Director::getInstance().getTouchDispatcher().removeDelegate(&recorder);
+}
+
+TEST_F(JniBridgeTest, TheBackAndMenuKeysReachTheKeypadAndOtherKeysDoNot) {
+    KeyRecorder recorder;
+    Director::getInstance().getKeypadDispatcher().addDelegate(&recorder);
+    ShellRenderer renderer;
+    for (int code : {4, 82, 24, 0}) renderer.key(code);  // back, menu, volume up, unknown
+    frames(1);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"back", "menu"}));
+    Director::getInstance().getKeypadDispatcher().removeDelegate(&recorder);
+}
+
+TEST_F(JniBridgeTest, TheShellNamesTheResourceAndDataFolders) {
+    testing_host::TempFolder resources{"frostbud-jni-resources"};
+    ShellRenderer renderer;
+    renderer.setPaths(resources.path().c_str(), m_folder.path().c_str());
+    ASSERT_EQ(FileUtils::getInstance().getSearchPaths().size(), 1u);
+    EXPECT_EQ(FileUtils::getInstance().getSearchPaths()[0], resources.path() + "/");
+    EXPECT_EQ(FileUtils::getInstance().getWritablePath(), m_folder.path() + "/");
+    FileUtils::getInstance().clearSearchPaths();
 }
