@@ -10,6 +10,7 @@ public class Activity extends Context {
     protected void onPause() { throw new RuntimeException("stand-in"); }
     protected void onResume() { throw new RuntimeException("stand-in"); }
     protected void onDestroy() { throw new RuntimeException("stand-in"); }
+    public void onLowMemory() { throw new RuntimeException("stand-in"); }
     public boolean onKeyDown(int keyCode, KeyEvent event) { throw new RuntimeException("stand-in"); }
     public void setContentView(View view) { throw new RuntimeException("stand-in"); }
     public final void runOnUiThread(Runnable action) { throw new RuntimeException("stand-in"); }

@@ -63,6 +63,13 @@ public final class EngineActivity extends Activity {
     }
 
     @Override
+    public void onLowMemory() {
+        super.onLowMemory();
+        // The bridge's memory warning: the game lets go of the textures it is not using.
+        ZKUtils.cppcallback(ZKUtils.MEMORY_WARNING, "", 0);
+    }
+
+    @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
         if (keyCode != KeyEvent.KEYCODE_BACK && keyCode != KeyEvent.KEYCODE_MENU) {
             return super.onKeyDown(keyCode, event);

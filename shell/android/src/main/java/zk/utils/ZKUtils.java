@@ -28,6 +28,8 @@ public final class ZKUtils {
     private static final String TAG = "ZKUtils";
     /** The authority of the file provider the manifest declares for mail attachments. */
     private static final String FILE_PROVIDER = "org.frostbud.frostbud.files";
+    /** The tag of cppcallback that warns of low memory, whatever the action. */
+    public static final int MEMORY_WARNING = 15;
 
     private static volatile Activity activity;
 
