@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,4 +151,30 @@ TEST(HostOptions, UsageListsEveryOption) {
         << usage;
     for (const char* line : {"  --size WxH", "window in pixels\n", "  --model 1-4", "snowman model\n"})
         EXPECT_NE(usage.find(line), std::string::npos) << line;
+}
+
+// An installed program finds the tree installed beside its own folder; this test program's
+// "installation" is a tree made for the test at the same place from its folder.
+TEST(HostOptionsResourceRoot, GivenThenEnvironmentThenInstalledThenBuilt) {
+    namespace fs = std::filesystem;
+    const fs::path installed = fs::canonical("/proc/self/exe").parent_path() / FROSTBUD_INSTALLED_RESOURCES;
+    ASSERT_NE(unsetenv("FROSTBUD_RESOURCES"), -1);
+    fs::remove_all(installed.parent_path());
+    EXPECT_EQ(shell::installedResources(), "");
+    EXPECT_EQ(shell::resourceRoot("", "/built"), "/built");
+
+    fs::create_directories(installed);
+    const std::string tree = fs::canonical(installed).string();
+    EXPECT_EQ(shell::installedResources(), tree);
+    EXPECT_EQ(shell::resourceRoot("", "/built"), tree);
+    ASSERT_EQ(setenv("FROSTBUD_RESOURCES", "/from/environment", 1), 0);
+    EXPECT_EQ(shell::resourceRoot("", "/built"), "/from/environment");
+    EXPECT_EQ(shell::resourceRoot("/given", "/built"), "/given");
+    unsetenv("FROSTBUD_RESOURCES");
+
+    // A file of that name is not a tree.
+    fs::remove_all(installed);
+    std::ofstream(installed.string()) << "not a folder";
+    EXPECT_EQ(shell::resourceRoot("", "/built"), "/built");
+    fs::remove_all(installed.parent_path());
 }
