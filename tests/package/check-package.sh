@@ -48,6 +48,13 @@ done
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate refused the entry"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli refused the metainfo"
 grep -q "^Icon=$id\$" "$usr/share/applications/$id.desktop" || fail "the entry names another icon"
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo has no release $version, the package's version"
+for page in frostbud frostbud-headless; do
+    zcat "$usr/share/man/man6/$page.6.gz" | grep -q "^\.TH .*\"Frostbud $version\"" ||
+        fail "the manual page $page is not that of version $version"
+done
 
 # ---- dependencies: every library a program links comes from a package the control file names
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (|].*//' | sort -u)
