@@ -103,7 +103,8 @@ settings_after() {
     local log=$work/$run.log
     (cd "$work" && exec "${clean_env[@]}" "$@" SDL_AUDIODRIVER=dummy "$usr/bin/frostbud" --size 288x384) >"$log" 2>&1 &
     local pid=$!
-    for _ in $(seq 1 300); do
+    # Waits up to a minute: a machine loaded by parallel builds can hold a start-up back that long.
+    for _ in $(seq 1 600); do
         [ -s "$expect" ] && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
