@@ -89,6 +89,14 @@ splash=$(mean "$work/start/splash.png")
 shown=$(mean "$work/start/home.png")
 awk -v s="$splash" -v h="$shown" 'BEGIN { exit !(s < 0.02 && h > 0.2) }' ||
     fail "no home scene after the splash (mean brightness $splash on the splash, $shown two seconds later)"
+# Where the hosts can open the home scene by name, the scene after the splash must look like it.
+if "$usr/bin/frostbud-headless" --help | grep -q -- '--scene [^ ]*\bhome\b'; then
+    (cd "$work" && "${clean_env[@]}" "$usr/bin/frostbud-headless" --scene home --frames 120 --out "$work/home-scene") \
+        >"$work/home-scene.log" 2>&1 || { cat "$work/home-scene.log" >&2; fail "the installed game could not open the home scene"; }
+    difference=$(compare -metric RMSE "$work/start/home.png" "$work/home-scene/final.png" null: 2>&1 | sed -n 's/.*(\(.*\))/\1/p' || true)
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.08) }' ||
+        fail "the scene after the splash is not the home scene (difference $difference to --scene home)"
+fi
 echo "$name: the splash handed over to the home scene ($work/start/home.png)"
 
 # A play scene reads its layout and pictures from the tree: it cannot even be built without them.
