@@ -472,6 +472,7 @@ void Welcome::onEnterTransitionDidFinish() {
     m_birdState = BIRD_ENTERING;
     if (s_playButtonPending) showPlayButton();
     showMoreGameButton();
+    log::info(TAG, "%s", "the home scene is shown");
     log::debug("ZKUtils", "%s: %s", "onEnterTransitionDidFinish", "removeUnusedTextures...");
     TextureCache::getInstance().removeUnusedTextures();
 }

@@ -62,7 +62,7 @@ while [ "$made" -lt "$goal" ]; do
         decoration=$(grep -c 'the decoration scene is shown' "$log" || true)
         # The bursts whose shot was written while the scene was still on screen.
         made=$((made + 10 * $(sed '/the decoration scene is shown/q' "$log" | grep -c 'wrote .*/burst[0-9]*\.png' || true)))
-        ! grep -q 'the home scene is not there yet' "$log" || fail "$name: the scene was left for the home scene"
+        ! grep -q 'the home scene is shown' "$log" || fail "$name: the scene was left for the home scene"
         if [ "$decoration" = 0 ]; then
             # Still here: the two taps on the button after the monkey showed two more backgrounds.
             after=$(sed -n '/after-monkey.png/,$p' "$log" | grep -c 'I/Show: background' || true)

@@ -101,7 +101,7 @@ for model in 1 2 3 4; do
     run "$home_dir" "$model" "$home" --shell-answer 30=snow/P001/bg.png
     check_sounds "$home_dir" "model $model, home" effect/cheer.mp3:1 camera.wav:1 button.mp3:4
     check_requests "$home_dir" "model $model, home" "$home_requests"
-    grep -q "the home scene is not there yet" "$home_dir.log" || fail "model $model: home was not reached"
+    grep -q "the home scene is shown" "$home_dir.log" || fail "model $model: home was not reached"
     for shot in $shots; do [ -s "$dir/$shot.png" ] || fail "model $model: no screenshot $shot"; done
     for shot in 8-camera-photo 9-home; do [ -s "$home_dir/$shot.png" ] || fail "model $model: no screenshot $shot"; done
     if [ -n "$checker" ]; then
