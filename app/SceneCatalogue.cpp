@@ -9,8 +9,8 @@
 #include "scenes/ShaderGallery.h"
 #include "scenes/Show.h"
 #include "scenes/SkeletonViewer.h"
-#include "scenes/Welcome.h"
 #include "scenes/SurveyGallery.h"
+#include "scenes/Welcome.h"
 #include "scenes/WidgetGallery.h"
 
 namespace {

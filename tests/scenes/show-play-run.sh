@@ -48,7 +48,8 @@ $camera
 home_requests="$start
 $camera
 $session
-^callback 3 tag 107 Are you sure you want to start over\? All changes will be lost\.$"
+^callback 3 tag 107 Are you sure you want to start over\? All changes will be lost\.$
+^void 19 -1,-1,74,74,1,[A-Z0-9]{14},https?://[^,]+$"
 check_requests() {
     bridge=$1/bridge.txt what=$2 expected=$3
     want=$(echo "$expected" | wc -l)
