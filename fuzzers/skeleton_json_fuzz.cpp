@@ -104,7 +104,7 @@ void play(engine::SkeletonData* data) {
                          int) { fuzz::check(entry && entry->animation); });
     const size_t played = std::min(PLAYED, data->animations.size());
     for (size_t i = 0; i < played; ++i) {
-        const engine::Animation& animation = *data->animations[i];
+        const engine::AnimationData& animation = *data->animations[i];
         state.setAnimation(static_cast<int>(i % 2), animation.name, i % 3 != 0);
         state.addAnimation(static_cast<int>(i % 2), animation.name, false, 0);
         for (float dt : {0.0f, 0.05f, animation.duration * 0.5f, animation.duration, 0.5f}) {

@@ -32,13 +32,13 @@ float TrackEntry::getAnimationTime() const {
 }
 
 void AnimationState::setMix(const std::string& from, const std::string& to, float duration) {
-    const Animation* a = m_data->findAnimation(from);
-    const Animation* b = m_data->findAnimation(to);
+    const AnimationData* a = m_data->findAnimation(from);
+    const AnimationData* b = m_data->findAnimation(to);
     if (!a || !b) return;
     m_mixes[{a, b}] = std::max(0.0f, duration);
 }
 
-float AnimationState::getMix(const Animation* from, const Animation* to) const {
+float AnimationState::getMix(const AnimationData* from, const AnimationData* to) const {
     auto it = m_mixes.find({from, to});
     return it == m_mixes.end() ? m_defaultMix : it->second;
 }
@@ -80,7 +80,7 @@ void AnimationState::start(int track, const std::shared_ptr<TrackEntry>& entry,
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* animation = m_data->findAnimation(name);
+    const AnimationData* animation = m_data->findAnimation(name);
     if (!animation || track < 0 || track >= MAX_TRACKS) return nullptr;
     if (static_cast<size_t>(track) >= m_tracks.size()) m_tracks.resize(static_cast<size_t>(track) + 1);
     auto entry = std::make_shared<TrackEntry>();
@@ -95,7 +95,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
 TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop, float delay) {
     TrackEntry* last = getCurrent(track);
     if (!last) return setAnimation(track, name, loop);
-    const Animation* animation = m_data->findAnimation(name);
+    const AnimationData* animation = m_data->findAnimation(name);
     if (!animation) return nullptr;
     while (last->next) last = last->next.get();
     auto entry = std::make_shared<TrackEntry>();
@@ -124,7 +124,7 @@ void AnimationState::clearTracks() {
 }
 
 void AnimationState::queueKeys(const std::shared_ptr<TrackEntry>& entry) {
-    const Animation& animation = *entry->animation;
+    const AnimationData& animation = *entry->animation;
     const double last = entry->lastTime, now = entry->time;
     entry->lastTime = entry->time;
     const double duration = animation.duration;
@@ -187,7 +187,7 @@ void AnimationState::apply(Skeleton& skeleton) const {
 }
 
 void AnimationState::applyEntry(const TrackEntry& entry, Skeleton& skeleton, float alpha) const {
-    const Animation& animation = *entry.animation;
+    const AnimationData& animation = *entry.animation;
     const float time = entry.getAnimationTime();
     std::vector<Bone>& bones = skeleton.getBones();
     std::vector<Slot>& slots = skeleton.getSlots();

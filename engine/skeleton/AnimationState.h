@@ -15,7 +15,7 @@ namespace engine {
 /// entry that does not loop stays current with its time at or beyond its duration.
 struct TrackEntry {
     int trackIndex = 0;
-    const Animation* animation = nullptr;
+    const AnimationData* animation = nullptr;
     bool loop = false;
     float delay = 0;  // queued: starts once the entry before it has played this long
     float time = 0;
@@ -47,7 +47,7 @@ public:
 
     /// The mix time from one animation to another; without one, `setDefaultMix`'s (0 to begin with).
     void setMix(const std::string& from, const std::string& to, float duration);
-    float getMix(const Animation* from, const Animation* to) const;
+    float getMix(const AnimationData* from, const AnimationData* to) const;
     void setDefaultMix(float duration) { m_defaultMix = duration; }
     size_t getMixCount() const { return m_mixes.size(); }
 
@@ -85,7 +85,7 @@ private:
 
     RefPtr<SkeletonData> m_data;
     std::vector<std::shared_ptr<TrackEntry>> m_tracks;
-    std::map<std::pair<const Animation*, const Animation*>, float> m_mixes;
+    std::map<std::pair<const AnimationData*, const AnimationData*>, float> m_mixes;
     float m_defaultMix = 0;
     Listener m_listener;
     std::vector<Pending> m_pending;

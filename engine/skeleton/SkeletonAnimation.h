@@ -39,7 +39,7 @@ public:
     void setMix(const std::string& from, const std::string& to, float duration) {
         m_state->setMix(from, to, duration);
     }
-    const Animation* findAnimation(const std::string& name) const { return m_data->findAnimation(name); }
+    const AnimationData* findAnimation(const std::string& name) const { return m_data->findAnimation(name); }
     TrackEntry* getCurrent(int track) const { return m_state->getCurrent(track); }
     /// Called for every start, end, completion and event, after the state has changed.
     virtual void onAnimationStateEvent(int track, AnimationEventType type, TrackEntry* entry,

@@ -132,7 +132,7 @@ const EventData* SkeletonData::findEvent(const std::string& name) const {
     return nullptr;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
+const AnimationData* SkeletonData::findAnimation(const std::string& name) const {
     for (const auto& animation : animations)
         if (animation->name == name) return animation.get();
     return nullptr;

@@ -139,7 +139,7 @@ struct DrawOrderKey {
     std::vector<int> order;  // slot indices, back to front; empty for the setup order
 };
 
-class Animation {
+class AnimationData {
 public:
     std::string name;
     float duration = 0;
@@ -159,7 +159,7 @@ public:
     std::vector<SlotData> slots;
     std::vector<std::unique_ptr<Skin>> skins;
     std::vector<std::unique_ptr<EventData>> events;
-    std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<std::unique_ptr<AnimationData>> animations;
     float width = 0, height = 0;
     RefPtr<SkeletonAtlas> atlas;
 
@@ -169,7 +169,7 @@ public:
     const Skin* findSkin(const std::string& name) const;
     const Skin* getDefaultSkin() const { return findSkin("default"); }
     const EventData* findEvent(const std::string& name) const;
-    const Animation* findAnimation(const std::string& name) const;
+    const AnimationData* findAnimation(const std::string& name) const;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ private:
     bool readSlots(const cJSON* list, SkeletonData& data);
     bool readSkins(const cJSON* map, SkeletonData& data);
     bool readEvents(const cJSON* map, SkeletonData& data);
-    bool readAnimation(const cJSON* json, SkeletonData& data, Animation& animation);
+    bool readAnimation(const cJSON* json, SkeletonData& data, AnimationData& animation);
     bool readCurveTimeline(const cJSON* list, CurveTimeline& timeline, const std::string& where);
 
     SkeletonAtlas* m_atlas;
@@ -174,7 +174,7 @@ bool Reader::read(const cJSON* root, SkeletonData& data) {
         if (!count(animations, SkeletonJson::MAX_ANIMATIONS, "animations")) return false;
         const cJSON* json = nullptr;
         cJSON_ArrayForEach(json, animations) {
-            auto animation = std::make_unique<Animation>();
+            auto animation = std::make_unique<AnimationData>();
             animation->name = json->string;
             if (data.findAnimation(animation->name))
                 return fail("animation \"" + animation->name + "\" twice");
@@ -373,7 +373,7 @@ bool Reader::readCurveTimeline(const cJSON* list, CurveTimeline& timeline, const
     return true;
 }
 
-bool Reader::readAnimation(const cJSON* json, SkeletonData& data, Animation& animation) {
+bool Reader::readAnimation(const cJSON* json, SkeletonData& data, AnimationData& animation) {
     const std::string where = "animation \"" + animation.name + "\"";
     if (!cJSON_IsObject(json)) return fail(where + " is not an object");
     float duration = 0;

@@ -102,7 +102,7 @@ void ZKSkeletonAnimation::addAnimation(const char* name, bool loop, int track, f
     if (name) SkeletonAnimation::addAnimation(track, name, loop, delay);
 }
 
-const Animation* ZKSkeletonAnimation::getAnimation(const char* name) const {
+const AnimationData* ZKSkeletonAnimation::getAnimation(const char* name) const {
     return name ? findAnimation(name) : nullptr;
 }
 

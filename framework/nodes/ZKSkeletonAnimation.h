@@ -52,7 +52,7 @@ public:
     void addAnimation(const char* name, bool loop, int track, float delay);
     void stopAnimation(int track) { clearTrack(track); }
     void clearAllAnimation() { clearTracks(); }
-    const engine::Animation* getAnimation(const char* name) const;
+    const engine::AnimationData* getAnimation(const char* name) const;
     void setAnimationMix(const char* from, const char* to, float duration, int unused);
     /// Every ordered pair of two different names in the list.
     void setAnimationMix(const char** names, int count, float duration, int unused);

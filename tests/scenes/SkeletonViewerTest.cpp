@@ -98,7 +98,7 @@ TEST_F(SkeletonViewerTest, TheEntranceAndTheHitStartAndEndPerchedAndTheIdleLoopC
         float minimum;  // seconds: long enough to be seen
     };
     for (const Case& c : {Case{"bird1", true, 1}, Case{"bird2", false, 2}, Case{"bird3", true, 1}}) {
-        const Animation* animation = bird->findAnimation(c.animation);
+        const AnimationData* animation = bird->findAnimation(c.animation);
         ASSERT_NE(animation, nullptr) << c.animation;
         EXPECT_GE(animation->duration, c.minimum) << c.animation;
         bird->clearTracks();

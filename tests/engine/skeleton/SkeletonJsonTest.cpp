@@ -74,7 +74,7 @@ TEST_F(SkeletonTest, ReadsEveryPartOfTheFormat) {
     EXPECT_EQ(chirp->stringValue, "hi");
     EXPECT_FALSE(data->findEvent("tick")->hasString);
 
-    const Animation* all = data->findAnimation("all");
+    const AnimationData* all = data->findAnimation("all");
     ASSERT_NE(all, nullptr);
     EXPECT_FLOAT_EQ(all->duration, 2);
     EXPECT_EQ(all->curves.size(), 4u);
