@@ -147,17 +147,8 @@ void Show::initPopMenu() {
         }
     }
 
-    m_snapshot = PVSnapshotLayer::create();
-    if (m_snapshot) {
-        PVSnapshotLayer* snapshot = m_snapshot.get();
-        snapshot->setOnButtonClick(this, objectFn(&Show::onButtonClick));
-        snapshot->addButton("button/snapshot/close.png", TAG_SNAPSHOT_CLOSE, s, 0, 0, nullptr, nullptr, -128);
-        snapshot->addButton("button/snapshot/facebook.png", TAG_FACEBOOK, 0.8f * s, 0, 0, "_", "selected",
-                            -128);
-        snapshot->addButton("button/snapshot/email.png", TAG_EMAIL, 0.8f * s, 0, 0, "_", "selected", -128);
-        snapshot->addButton("button/snapshot/photos.png", TAG_PHOTOS, 0.8f * s, 0, 0, "_", "selected", -128);
-        addChild(snapshot, SNAPSHOT_Z_ORDER);
-    }
+    m_snapshot = createSnapshotLayer(s, this, objectFn(&Show::onButtonClick));
+    if (m_snapshot) addChild(m_snapshot.get(), SNAPSHOT_Z_ORDER);
 }
 
 ShowBackground* Show::getBackground() const {

@@ -1,6 +1,7 @@
 #include "scenes/SnowBase.h"
 
 #include <string>
+#include <utility>
 
 #include "app/services/Common.h"
 #include "app/services/Globals.h"
@@ -113,18 +114,20 @@ void SnowBase::initPopMenu() {
         }
     }
 
-    m_snapshotLayer = PVSnapshotLayer::create();
-    if (m_snapshotLayer) {
-        PVSnapshotLayer* snapshot = m_snapshotLayer.get();
-        snapshot->setOnButtonClick(this, objectFn(&SnowBase::onButtonClick));
-        snapshot->addButton("button/snapshot/close.png", TAG_SNAPSHOT_CLOSE, s, 0, 0, nullptr, nullptr, -128);
-        snapshot->addButton("button/snapshot/facebook.png", TAG_FACEBOOK, 0.8f * s, 0, 0, "_", "selected",
-                            -128);
-        snapshot->addButton("button/snapshot/email.png", TAG_EMAIL, 0.8f * s, 0, 0, "_", "selected", -128);
-        snapshot->addButton("button/snapshot/photos.png", TAG_PHOTOS, 0.8f * s, 0, 0, "_", "selected", -128);
-        addChild(snapshot, SNAPSHOT_Z_ORDER);
-    }
+    m_snapshotLayer = createSnapshotLayer(s, this, objectFn(&SnowBase::onButtonClick));
+    if (m_snapshotLayer) addChild(m_snapshotLayer.get(), SNAPSHOT_Z_ORDER);
     resetPopMenuPosition();
+}
+
+PVSnapshotLayer* SnowBase::createSnapshotLayer(float s, Ref* target, ObjectFn handler) {
+    PVSnapshotLayer* snapshot = PVSnapshotLayer::create();
+    if (!snapshot) return nullptr;
+    snapshot->setOnButtonClick(target, std::move(handler));
+    snapshot->addButton("button/snapshot/close.png", TAG_SNAPSHOT_CLOSE, s, 0, 0, nullptr, nullptr, -128);
+    snapshot->addButton("button/snapshot/facebook.png", TAG_FACEBOOK, 0.8f * s, 0, 0, "_", "selected", -128);
+    snapshot->addButton("button/snapshot/email.png", TAG_EMAIL, 0.8f * s, 0, 0, "_", "selected", -128);
+    snapshot->addButton("button/snapshot/photos.png", TAG_PHOTOS, 0.8f * s, 0, 0, "_", "selected", -128);
+    return snapshot;
 }
 
 void SnowBase::resetPopMenuPosition() {

@@ -86,6 +86,10 @@ protected:
     /// follow the one that won. False when refused.
     bool leaveFor(engine::Scene* next);
 
+    /// The photo preview of a play scene, with its close and share buttons at scale `s`, their clicks
+    /// going to `handler` of `target`.
+    static PVSnapshotLayer* createSnapshotLayer(float s, engine::Ref* target, engine::ObjectFn handler);
+
 private:
     engine::RefPtr<ZKLayerPList> m_layerPList;
     engine::RefPtr<PVPopupMenu> m_popMenu;
