@@ -23,7 +23,6 @@ constexpr const char* TAG = "CanvasGallery";
 constexpr const char* BRUSH_KEY = "CanvasGallery/brush.png";
 constexpr const char* OUTER_KEY = "CanvasGallery/outer.png";
 constexpr const char* INNER_KEY = "CanvasGallery/inner.png";
-constexpr const char* OUTLINE = "CanvasGallery/outline.png";
 // Outlines are black; their softened edges are still outlines to the fill.
 constexpr int OUTLINE_TOLERANCE = 160;
 const Color3B PALETTE[] = {{220, 40, 40}, {245, 140, 20}, {240, 210, 30},
@@ -65,8 +64,7 @@ RefPtr<Image> outlinePicture() {
     return image;
 }
 
-void drawPicture(ZKCanvas* canvas, Image* image) {
-    Texture2D* texture = Texture2D::createWithImage(image);
+void drawPicture(ZKCanvas* canvas, Texture2D* texture) {
     if (!texture) return;
     canvas->drawSprite(Sprite::createWithTexture(texture),
                        Vec2(float(CanvasGallery::CANVAS_W / 2), float(CanvasGallery::CANVAS_H / 2)));
@@ -116,8 +114,8 @@ bool CanvasGallery::init() {
     addChild(m_drawing, 1);
     addChild(m_colouring, 1);
     RefPtr<Image> outline = outlinePicture();
-    drawPicture(m_colouring, outline.get());
-    TextureCache::getInstance().addImage(outline.get(), OUTLINE);
+    m_outline = Texture2D::createWithImage(outline.get());
+    drawPicture(m_colouring, m_outline.get());
 
     for (int i = 0; i < swatchCount(); ++i) {
         const Rect r = swatchRect(i);
@@ -193,10 +191,7 @@ void CanvasGallery::press(int button) {
         case CLEAR:
             canvas->pushUndo();
             canvas->clear(1, 1, 1, 1);
-            if (m_colouringPage) {
-                if (Texture2D* outline = TextureCache::getInstance().textureForKey(OUTLINE))
-                    canvas->drawSprite(Sprite::createWithTexture(outline), Vec2(CANVAS_W / 2, CANVAS_H / 2));
-            }
+            if (m_colouringPage) drawPicture(canvas, m_outline.get());
             break;
         case PAGE:
             showPage(!m_colouringPage);
@@ -215,7 +210,7 @@ void CanvasGallery::fillAt(const Vec2& canvasPoint) {
     m_colouring->pushUndo();
     ZKGraphics::fillColor(picture.get(), seed, Color4B(m_colour.r, m_colour.g, m_colour.b, 255),
                           Color4B(0, 0, 0, 255), OUTLINE_TOLERANCE);
-    drawPicture(m_colouring, picture.get());
+    drawPicture(m_colouring, Texture2D::createWithImage(picture.get()));
     log::info(TAG, "fill %d,%d", int(canvasPoint.x), int(canvasPoint.y));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/LayerColor.h"
+#include "engine/render/Texture2D.h"
 #include "framework/drawing/ZKPen.h"
 
 namespace engine {
@@ -52,6 +53,9 @@ private:
     // Held here as well, since a canvas lets go of the pen it gives up.
     engine::RefPtr<ZKPen> m_brush;
     engine::RefPtr<ZKPen> m_doublePen;
+    // The colouring picture's outlines, which clear draws again; held here, since the texture cache
+    // lets go of what only it holds when the device runs short of memory.
+    engine::RefPtr<engine::Texture2D> m_outline;
     engine::Color3B m_colour;
     bool m_colouringPage = false;
 };

@@ -1,10 +1,12 @@
 // The drawing kit's gallery as the hosts show it: a stroke on the drawing page and its undo, a fill on
-// the colouring page that stays inside its outline, and the screen against its golden.
+// the colouring page that stays inside its outline, the outlines drawn again by clear whatever the
+// texture cache let go of, and the screen against its golden.
 #include "scenes/CanvasGallery.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/TextureCache.h"
 #include "framework/drawing/ZKCanvas.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/UiTest.h"
@@ -73,4 +75,18 @@ TEST_F(CanvasGalleryTest, ATapOnTheColouringPageFillsOneOutlinedArea) {
     testing_gl::HeadlessFrame screen;
     host.frame();
     EXPECT_TRUE(testing_gl::matchesGolden(*screen.capture(), "scenes/golden/canvas-192x256.png"));
+}
+
+TEST_F(CanvasGalleryTest, ClearRedrawsTheColouringOutlinesAfterAMemoryWarning) {
+    ASSERT_NE(gallery, nullptr);
+    // What the device's memory warning does: every texture nothing else holds leaves the cache.
+    TextureCache::getInstance().removeUnusedTextures();
+    host.tap(centre(CanvasGallery::buttonRect(4)));  // page
+    host.tap(centre(CanvasGallery::buttonRect(3)));  // clear
+    ZKCanvas* canvas = gallery->getColouringCanvas();
+    // The ground line, 575 below the picture's top, and the frame's edge.
+    const Color4B line = pixel(canvas, 200, CanvasGallery::CANVAS_H - 1 - 575);
+    EXPECT_LT(line.r + line.g + line.b, 60);
+    EXPECT_LT(pixel(canvas, 1, 300).r, 30);
+    EXPECT_EQ(pixel(canvas, 200, 300), WHITE);
 }
