@@ -64,13 +64,14 @@ struct Frames {
     std::vector<SceneFrame> strokeStarts, strokes, fills;  // strokes: every frame of them, starts too
 };
 
-void timed(std::vector<SceneFrame>& out, double cpuStart, std::chrono::steady_clock::time_point start,
-           std::chrono::steady_clock::time_point submitted, unsigned draws) {
+/// Ends a bare frame begun at `start`: its main thread's part is what came before, then glFinish.
+void finishFrame(std::vector<SceneFrame>& out, double cpuStart, std::chrono::steady_clock::time_point start) {
+    auto submitted = std::chrono::steady_clock::now();
     glFinish();
     auto end = std::chrono::steady_clock::now();
     out.push_back({std::chrono::duration<double, std::milli>(end - start).count(),
                    std::chrono::duration<double, std::milli>(submitted - start).count(),
-                   bench::processCpuMs() - cpuStart, draws, 0});
+                   bench::processCpuMs() - cpuStart, 0, 0});
 }
 
 /// The gallery driven by real touches: strokes with the double pen on the drawing page, fills taking
@@ -219,7 +220,7 @@ public:
             m_stamps.push_back(from);
             stamp(colour);
             screen(true);
-            timed(out.strokes, cpu, start, std::chrono::steady_clock::now(), 0);
+            finishFrame(out.strokes, cpu, start);
             out.strokeStarts.push_back(out.strokes.back());
         }
         for (int i = 1; i <= MOVES; ++i) {
@@ -233,7 +234,7 @@ public:
             if (!m_stamps.empty()) m_last = m_stamps.back();
             stamp(colour);
             screen(true);
-            timed(out.strokes, cpu, start, std::chrono::steady_clock::now(), 0);
+            finishFrame(out.strokes, cpu, start);
         }
         // Up: the stroke into the picture.
         const double cpu = bench::processCpuMs();
@@ -242,7 +243,7 @@ public:
         m_quads.setPixelView(W, H);
         m_quads.draw(m_canvasOnCanvas, m_stroke.texture, true);
         screen(false);
-        timed(out.strokes, cpu, start, std::chrono::steady_clock::now(), 0);
+        finishFrame(out.strokes, cpu, start);
     }
 
     /// One fill frame of the colouring page; `seed` top row first.
@@ -260,7 +261,7 @@ public:
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, m_filled->getData());
         m_colouring = true;
         screen(false);
-        timed(out, cpu, start, std::chrono::steady_clock::now(), 0);
+        finishFrame(out, cpu, start);
     }
 
     const Surface& colouringPicture() const { return m_picture; }
