@@ -139,6 +139,8 @@ void P001::onEnterTransitionDidFinish() {
                              "snow/P001/can1.png", "snow/P001/can2.png", "particles/spark.png"})
         later.push_back(file);
     later.push_back(modelPicture("snow.png"));
+    // And the next scene's, so that building it when this one ends decodes nothing.
+    for (const std::string& picture : P006::buildPictures()) later.push_back(picture);
     TextureCache::getInstance().preloadImages(later);
 }
 

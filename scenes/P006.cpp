@@ -35,6 +35,10 @@ const char* const TAG = "P006";
 const char* const COLLISE_BODY_AREA_MAN = "rect_man";
 const char* const COLLISE_BODY_AREA_BODY = "rect_body";
 const char* const LAYOUT_FILE = "snow/P006/P006.plist";
+const char* const SCROLL_BACKGROUND = "snow/P006/button/scrollBg.png";
+const char* const SIDE_BAR = "snow/P006/button/sideBar.png";
+const char* const NEXT_BUTTON = "button/next.png";
+const char* const RESET_BUTTON = "button/reset.png";
 const Vec2 HAND_LEFT_ANCHOR(0.892f, 0.16064256f);
 const Vec2 HAND_RIGHT_ANCHOR(0.344f, 0.14457831f);
 constexpr float SIDE_MOVE = 0.3f;
@@ -73,6 +77,12 @@ void fallAway(Node* node) {
                           ZKActionRemove::create()}));
 }
 
+std::string categoryButton(int number) {
+    char name[48];
+    std::snprintf(name, sizeof name, "snow/P006/button/%03d.png", number);
+    return name;
+}
+
 }  // namespace
 
 const P006::Category P006::CATEGORIES[CATEGORY_COUNT] = {
@@ -106,6 +116,14 @@ std::string P006::decorationPicture(int category, int item) {
     const char* c = CATEGORIES[category].name;
     std::snprintf(name, sizeof name, "snow/P006/%s/%s/%03d.png", c, c, item);
     return name;
+}
+
+std::vector<std::string> P006::buildPictures() {
+    std::vector<std::string> pictures{SCROLL_BACKGROUND, SIDE_BAR};
+    for (int i = 1; i <= CATEGORY_COUNT; ++i) pictures.push_back(categoryButton(i));
+    pictures.emplace_back(NEXT_BUTTON);
+    pictures.emplace_back(RESET_BUTTON);
+    return pictures;
 }
 
 void P006::resetFirstVisitHints() {
@@ -157,12 +175,12 @@ bool P006::init() {
         Director& director = Director::getInstance();
         const float s = TO_SCALE_WIDTH;
         if (ZKSprite* next =
-                menu->addSpriteMenuItem("button/next.png", win.width - director.getVisibleOrigin().x - 10,
+                menu->addSpriteMenuItem(NEXT_BUTTON, win.width - director.getVisibleOrigin().x - 10,
                                         win.height - 5, TAG_NEXT, s, nullptr, nullptr, 0, -128))
             next->setAnchorPoint(Vec2(1, 1));
         const Vec2 at(director.getVisibleOrigin().x + 10, win.height - 10);
-        if (ZKSprite* reset = menu->addSpriteMenuItem("button/reset.png", at.x, at.y, TAG_RESET, s, nullptr,
-                                                      nullptr, 0, -128))
+        if (ZKSprite* reset =
+                menu->addSpriteMenuItem(RESET_BUTTON, at.x, at.y, TAG_RESET, s, nullptr, nullptr, 0, -128))
             reset->setAnchorPoint(Vec2(0, 1));
         const int vertical[] = {TAG_MUSIC, TAG_RESET, TAG_CAMERA, TAG_RATE};
         menu->setVerticalItemTags(vertical, 4);
@@ -175,7 +193,7 @@ void P006::initFrames() {
     ZKLayerPList* layout = getLayerPList();
     const Size win = Director::getInstance().getWinSize();
 
-    m_scrollBackground = ZKSprite::create("snow/P006/button/scrollBg.png");
+    m_scrollBackground = ZKSprite::create(SCROLL_BACKGROUND);
     const float barHeight = m_scrollBackground ? m_scrollBackground->getContentSize().height : 130;
     if (m_scrollBackground) {
         m_scrollBackground->setAnchorPoint(Vec2(0.5f, 0));
@@ -190,7 +208,7 @@ void P006::initFrames() {
     m_sideClosedPosition = m_sideLayer->getPosition();
     m_sideLayer->saveCurrentPosition();
     layout->addChild(m_sideLayer.get(), 5);
-    m_sideBar = ZKSprite::create("snow/P006/button/sideBar.png");
+    m_sideBar = ZKSprite::create(SIDE_BAR);
     if (m_sideBar) {
         m_sideBar->setAnchorPoint(Vec2(0.5f, 0));
         m_sideBar->setPosition(win.width * 0.5f, 0);
@@ -198,11 +216,7 @@ void P006::initFrames() {
     }
 
     std::vector<std::string> buttons;
-    for (int i = 1; i <= CATEGORY_COUNT; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, "snow/P006/button/%03d.png", i);
-        buttons.emplace_back(name);
-    }
+    for (int i = 1; i <= CATEGORY_COUNT; ++i) buttons.push_back(categoryButton(i));
     Array* items = ZKScrollItem::itemsSpriteWithFileVector(buttons, false, 0, 60, 1, 130, 0);
     m_categoryBar = ZKHScrollLayer::create();
     if (!m_categoryBar) return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -72,6 +73,9 @@ public:
     static engine::Scene* scene();
     static P006* create();
     ~P006() override;
+    /// The pictures of its own that building the scene loads (the layout's and the model's are the
+    /// building scene's too), for the scene before it to preload.
+    static std::vector<std::string> buildPictures();
 
     /// The model layer of a fresh snowman of `model` dressed by one item of each category, put on
     /// through the scene's own dropping and snapping: eye 001 on the left of the face and eye 002 on

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/render/TextureCache.h"
 #include "framework/layouts/ZKLayerPList.h"
 #include "framework/nodes/ZKLayer.h"
 #include "framework/nodes/ZKSprite.h"
@@ -613,6 +614,18 @@ TEST_F(P001Test, SnowIsFallingAllOverTheSkyFromTheStart) {
     // holds nearly all the flakes the system keeps.
     EXPECT_GE(snow->getParticleCount(), size_t(snow->getTotalParticles() * 9 / 10));
     EXPECT_TRUE(snow->isActive());
+}
+
+TEST_F(P001Test, TheNextScenesPicturesAreReadyBeforeItIsBuilt) {
+    show();
+    TextureCache& cache = TextureCache::getInstance();
+    cache.waitForLoader();  // decoded; their textures are made a part a frame
+    ASSERT_TRUE(runUntil([&] { return cache.getPreloadCount() == 0; }, 5));
+    const size_t textures = cache.getTextureCount();
+    RefPtr<Scene> next = P006::scene();
+    ASSERT_NE(next, nullptr);
+    // A picture the build had to load would be decoded in the frame that leaves this scene.
+    EXPECT_EQ(cache.getTextureCount(), textures);
 }
 
 }  // namespace
