@@ -219,7 +219,7 @@ Quad Sprite::getWorldQuad(const AffineTransform& t) const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!m_texture) return;
-    renderer.drawQuad(getWorldQuad(nodeToWorld), m_texture.get(), m_blendFunc, m_program.get());
+    renderer.drawQuad(m_quad, nodeToWorld, m_texture.get(), m_blendFunc, m_program.get());
 }
 
 }  // namespace engine

@@ -274,16 +274,24 @@ bool Renderer::prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* pr
 
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program) {
     // Most quads join the run being collected: nothing to look up and nothing to send for them.
-    const size_t collected = m_vertices.size() / 4;
-    const bool joins = collected != 0 && collected < m_joinLimit && !m_batchHasExtras &&
-                       texture == m_batchTexture.get() && blend == m_batchBlend &&
-                       m_batchProgram.get() == (program   ? program
-                                                : texture ? m_texturedProgram
-                                                          : m_colorProgram);
-    if (!joins && !prepare(texture, blend, program, 1, quad)) return;
+    if (!joinsRun(texture, blend, program) && !prepare(texture, blend, program, 1, quad)) return;
     if (m_batchOpaque && !quadIsOpaque(quad) && m_batchBlend != BlendFunc::disabled()) m_batchOpaque = false;
     const QuadVertex* v = &quad.bl;
     m_vertices.insert(m_vertices.end(), v, v + 4);
+}
+
+void Renderer::drawQuad(const Quad& quad, const AffineTransform& toWorld, Texture2D* texture,
+                        const BlendFunc& blend, GLProgram* program) {
+    if (!joinsRun(texture, blend, program)) {
+        // A new run looks at the quad where it lands (frame cover, opacity): transformed first.
+        Quad world = quad;
+        for (QuadVertex* v = &world.bl; v != &world.bl + 4; ++v) v->position = toWorld.apply(v->position);
+        drawQuad(world, texture, blend, program);
+        return;
+    }
+    if (m_batchOpaque && !quadIsOpaque(quad) && m_batchBlend != BlendFunc::disabled()) m_batchOpaque = false;
+    for (const QuadVertex* v = &quad.bl; v != &quad.bl + 4; ++v)
+        m_vertices.push_back({toWorld.apply(v->position), v->color, v->texCoords});
 }
 
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program,

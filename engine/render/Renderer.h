@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -90,6 +91,10 @@ public:
     unsigned getColorClearsLeftOut() const { return m_colorClearsLeftOut; }
 
     void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, GLProgram* program = nullptr);
+    /// The quad with its corners taken through `toWorld`: as drawing the transformed quad, with the
+    /// corners written into the batch as they are transformed.
+    void drawQuad(const Quad& quad, const AffineTransform& toWorld, Texture2D* texture,
+                  const BlendFunc& blend, GLProgram* program = nullptr);
     void drawQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend,
                    GLProgram* program = nullptr);
     /// A quad with a second texture, blend equation or uniforms of its program (null program: the standard
@@ -147,6 +152,15 @@ private:
     /// `first` is the first of the quads about to be added, for the batch's opacity and the frame clear.
     bool prepare(Texture2D* texture, const BlendFunc& blend, GLProgram* program, size_t quads,
                  const Quad& first);
+    /// Whether a quad of this state goes into the run being collected as it is.
+    bool joinsRun(Texture2D* texture, const BlendFunc& blend, GLProgram* program) const {
+        const size_t collected = m_vertices.size() / 4;
+        return collected != 0 && collected < m_joinLimit && !m_batchHasExtras &&
+               texture == m_batchTexture.get() && blend == m_batchBlend &&
+               m_batchProgram.get() == (program   ? program
+                                        : texture ? m_texturedProgram
+                                                  : m_colorProgram);
+    }
     bool quadIsOpaque(const Quad& quad) const;
     bool coversFrame(const Quad& quad) const;
     /// `cover` is the first quad when it draws opaque pixels, else null.
