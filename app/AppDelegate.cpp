@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "framework/utils/ZKUtils.h"
 
@@ -34,8 +35,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT);
     TO_SCALE_WIDTH = director.getVisibleSize().width / DESIGN_WIDTH;
     director.setAnimationInterval(1.0 / 60);
+    // Made first: the splash sets the home scene's pictures decoding, and they decode meanwhile.
+    Scene* splash = Splash::scene();
     Renderer::getInstance().warmUp();
-    director.runWithScene(Splash::scene());
+    director.runWithScene(splash);
     m_backgroundTime = ZKUtils::millisecond();
     m_timer.sessionStart();
     Common::loadEffect();

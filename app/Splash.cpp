@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/TextureCache.h"
 #include "framework/utils/ZKUtils.h"
 #include "scenes/Welcome.h"
 
@@ -14,6 +15,12 @@ Scene* Splash::scene() {
 
 Splash* Splash::create() {
     return autoreleased(new Splash(), [](Splash* layer) { return layer->init(); });
+}
+
+bool Splash::init() {
+    if (!Layer::init()) return false;
+    TextureCache::getInstance().decodeAhead(Welcome::picturesShownFirst());
+    return true;
 }
 
 void Splash::onEnterTransitionDidFinish() {

@@ -142,7 +142,7 @@ private:
         if (!running) return false;
         if (auto* fade = dynamic_cast<TransitionScene*>(running)) {
             Scene* in = fade->getInScene();
-            return in && in->isVisible() && !in->getChildren().empty() &&
+            return fade->isShowingInScene() && in && in->isVisible() && !in->getChildren().empty() &&
                    dynamic_cast<Welcome*>(in->getChildren().front());
         }
         return !running->getChildren().empty() && dynamic_cast<Welcome*>(running->getChildren().front());

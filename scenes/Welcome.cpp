@@ -76,15 +76,15 @@ private:
     mutable CommonTrackEntry m_entry;
 };
 
-/// Decodes every picture the screen shows as it comes in, all at once on several threads, so that
-/// the home screen is up in about the time its biggest pictures take to decode: the pictures of its
-/// layout and of the information panel (read from their files), the bird's page, the buttons and
-/// the snow bank. The nodes built afterwards find them cached; a file that is missing is reported
-/// by whoever loads it.
-void decodePicturesTogether(bool playButton) {
+std::string modelKey(int i) { return ZKUtils::stringAddInt("", i, 3); }
+std::string modelRectKey(int i) { return ZKUtils::stringAddInt("rect_", i, 3); }
+
+}  // namespace
+
+std::vector<std::string> Welcome::picturesShownFirst() {
     std::vector<std::string> files = {"welcome/bottom.png", "welcome/info.png", "base/none.png", BIRD_PAGE,
                                       ZKUtils::getIsBGMusicMute() ? MUSIC_OFF : MUSIC_ON};
-    if (playButton) files.push_back(PLAY_BUTTON);
+    if (s_playButtonPending) files.push_back(PLAY_BUTTON);
     for (const char* layout : {Welcome::LAYOUT, Welcome::INFO_PANEL}) {
         RefPtr<Dictionary> root = PListReader::dictionaryFromFile(layout);
         if (!root) continue;
@@ -97,13 +97,8 @@ void decodePicturesTogether(bool playButton) {
                 files.push_back(sprite->valueForKey("filename"));
         }
     }
-    TextureCache::getInstance().addImages(files);
+    return files;
 }
-
-std::string modelKey(int i) { return ZKUtils::stringAddInt("", i, 3); }
-std::string modelRectKey(int i) { return ZKUtils::stringAddInt("rect_", i, 3); }
-
-}  // namespace
 
 bool Welcome::s_playButtonPending = true;
 
@@ -127,7 +122,10 @@ bool Welcome::init() {
     const Size win = director.getWinSize();
     const Vec2 origin = director.getVisibleOrigin();
 
-    decodePicturesTogether(s_playButtonPending);
+    // Decoded all at once on several threads (or ahead of time by the start-up), so that the home
+    // screen is up in about the time its biggest picture takes to decode. The nodes built afterwards
+    // find them cached; a file that is missing is reported by whoever loads it.
+    TextureCache::getInstance().addImages(picturesShownFirst());
     m_layout = ZKLayerPList::create(LAYOUT, false);
     if (!m_layout) return false;  // the reader has named the file
     m_layout->ignoreAnchorPointForPosition(false);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Layer.h"
 
@@ -51,6 +54,9 @@ public:
     /// it has been pressed. Setting it back to true starts a new session's first visit.
     static bool isPlayButtonPending() { return s_playButtonPending; }
     static void setPlayButtonPending(bool pending) { s_playButtonPending = pending; }
+    /// Every picture the next home screen shows as it comes in: those of its layout and of the
+    /// information panel (read from their files), the bird's page, the buttons and the snow bank.
+    static std::vector<std::string> picturesShownFirst();
 
     void onButtonClick(engine::Ref* sender);
     void onInfoDialogClick(engine::Node* button, void* touch);

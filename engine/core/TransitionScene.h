@@ -20,6 +20,8 @@ public:
     /// is not the one running when it was made if it waited for another transition to end.
     void setOutScene(Scene* scene) { m_outScene = scene; }
     float getDuration() const { return m_duration; }
+    /// Whether the frames draw the incoming scene yet.
+    bool isShowingInScene() const { return m_showInScene; }
 
     void onEnter() override;
     void onExit() override;

@@ -24,6 +24,8 @@ constexpr size_t MAX_FILE_BYTES = size_t(512) << 20;
 
 bool validSide(int side) { return side > 0 && side <= Image::MAX_SIDE; }
 
+void pngWarningFn(png_structp, png_const_charp) {}
+
 /// False when a chunk before IEND claims more bytes than the file has left: libpng allocates a
 /// chunk's declared length before reading it, so a few dozen bytes could ask for gigabytes.
 bool pngChunksWithinFile(const uint8_t* data, size_t size) {
@@ -164,6 +166,100 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     return true;
 }
 
+uint32_t bigEndianWord(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+/// Whether libpng's row reader, asked for nothing but a filler byte, gives the very bytes the general
+/// reader does: 8-bit RGB or RGBA rows, not interlaced, and no chunk that makes the general reader
+/// convert colours or alpha (transparency, gamma, chromaticities, colour profiles, significant bits).
+/// The chunks are known to lie within the file.
+bool plainPng(const uint8_t* data, size_t size) {
+    if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    const uint8_t depth = data[24], colour = data[25], interlace = data[28];
+    if (depth != 8 || (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA) || interlace != 0)
+        return false;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) return true;
+        if (std::memcmp(type, "IEND", 4) == 0) return false;
+        for (const char* converting : {"tRNS", "gAMA", "cHRM", "iCCP", "sRGB", "sBIT"})
+            if (std::memcmp(type, converting, 4) == 0) return false;
+        const size_t length = bigEndianWord(data + at);
+        if (length > size - at - 12) return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
+/// libpng's view of a PNG in memory, and where its errors go.
+struct PngReader {
+    std::jmp_buf jump;
+    char message[256] = "";
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+};
+
+void pngReadErrorFn(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+    std::snprintf(reader->message, sizeof reader->message, "%s", message);
+    std::longjmp(reader->jump, 1);
+}
+
+void pngReadFn(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->at) png_error(png, "read beyond end of data");
+    std::memcpy(out, reader->data + reader->at, length);
+    reader->at += length;
+}
+
+/// Scales each colour of a row by its alpha, as `Image::premultiply` does; false when any alpha is
+/// below 255.
+bool premultiplyRow(uint8_t* row, size_t width) {
+    bool opaque = true;
+    for (uint8_t* p = row; p != row + width * 4; p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        opaque = false;
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((p[k] * a + 127) / 255);
+    }
+    return opaque;
+}
+
+// A plain PNG's rows straight into `pixels` (width × height, four bytes a pixel), each premultiplied
+// while it is fresh from the decoder when asked; `opaque` then says whether every alpha was 255.
+// Kept apart from C++ objects with destructors so the longjmp out of libpng skips nothing.
+bool readPlainPngRows(PngReader& reader, uint8_t* pixels, png_uint_32 width, png_uint_32 height,
+                      bool premultiply, bool& opaque) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, pngReadErrorFn, pngWarningFn);
+    if (!png) {
+        std::snprintf(reader.message, sizeof reader.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(reader.jump)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &reader, pngReadFn);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height)
+        png_error(png, "the header changed under the reader");
+    const bool alpha = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    opaque = true;
+    const size_t stride = size_t(width) * 4;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        uint8_t* row = pixels + y * stride;
+        png_read_row(png, row, nullptr);
+        if (premultiply && alpha && !premultiplyRow(row, width)) opaque = false;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 struct PngWriteError {
     std::jmp_buf jump;
     char message[256] = "";
@@ -174,7 +270,6 @@ void pngWriteErrorFn(png_structp png, png_const_charp message) {
     std::snprintf(err->message, sizeof err->message, "%s", message);
     std::longjmp(err->jump, 1);
 }
-void pngWarningFn(png_structp, png_const_charp) {}
 
 // Kept apart from C++ objects with destructors so the longjmp out of libpng skips nothing.
 bool writePngRows(FILE* file, int width, int height, const uint8_t* pixels, bool asRGB, PngWriteError& err) {
@@ -236,52 +331,115 @@ Image* Image::createWithRGBA(int width, int height, const uint8_t* pixels, bool 
     return autoreleased(make(width, height, pixels, premultiplied));
 }
 
-RefPtr<Image> Image::load(const std::string& path, std::string* whyNot) {
-    std::vector<uint8_t> bytes;
+bool Image::readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& whyNot) {
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
-        failure(whyNot, "cannot read %s: %s", path.c_str(), error.c_str());
-        return nullptr;
-    }
-    return decode(bytes.data(), bytes.size(), path, whyNot);
+    if (readWholeFile(path, bytes, error)) return true;
+    whyNot = "cannot read " + path + ": " + error;
+    return false;
 }
 
-RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string& name, std::string* whyNot) {
-    static const uint8_t PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data && size >= 8 && std::memcmp(data, PNG_MAGIC, 8) == 0) {
-        png_image png;
-        std::memset(&png, 0, sizeof png);
-        png.version = PNG_IMAGE_VERSION;
-        if (!pngChunksWithinFile(data, size)) {
-            failure(whyNot, "cannot decode PNG %s: a chunk runs past the end of the file", name.c_str());
+RefPtr<Image> Image::load(const std::string& path, std::string* whyNot, Alpha alpha) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readFile(path, bytes, error)) {
+        failure(whyNot, "%s", error.c_str());
+        return nullptr;
+    }
+    return decode(bytes.data(), bytes.size(), path, whyNot, alpha);
+}
+
+namespace {
+const uint8_t PNG_MAGIC[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+bool isPng(const uint8_t* data, size_t size) {
+    return data && size >= 8 && std::memcmp(data, PNG_MAGIC, 8) == 0;
+}
+bool isJpeg(const uint8_t* data, size_t size) {
+    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+}  // namespace
+
+bool Image::readSize(const uint8_t* data, size_t size, int& width, int& height) {
+    if (isPng(data, size)) {
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        const uint32_t w = bigEndianWord(data + 16), h = bigEndianWord(data + 20);
+        if (w == 0 || h == 0 || w > uint32_t(MAX_SIDE) || h > uint32_t(MAX_SIDE)) return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    if (!isJpeg(data, size)) return false;
+    tjhandle tj = tjInitDecompress();
+    if (!tj) return false;
+    int w = 0, h = 0, subsampling = 0, colorspace = 0;
+    const bool read = tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &w, &h, &subsampling,
+                                          &colorspace) == 0;
+    tjDestroy(tj);
+    if (!read || !validSide(w) || !validSide(h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+RefPtr<Image> Image::decodePng(const uint8_t* data, size_t size, const std::string& name, std::string* whyNot,
+                               Alpha alpha) {
+    if (!pngChunksWithinFile(data, size)) {
+        failure(whyNot, "cannot decode PNG %s: a chunk runs past the end of the file", name.c_str());
+        return nullptr;
+    }
+    const bool premultiply = alpha == Alpha::Premultiplied;
+    if (plainPng(data, size)) {
+        const uint32_t width = bigEndianWord(data + 16), height = bigEndianWord(data + 20);
+        const uint64_t pngBytes = uint64_t(width) * height * 4 + uint64_t(width) * 16;
+        if (!withinBounds("PNG", name, width, height, pngBytes, whyNot)) return nullptr;
+        RefPtr<Image> image = allocate(static_cast<int>(width), static_cast<int>(height), premultiply);
+        if (!image) return nullptr;
+        PngReader reader;
+        reader.data = data;
+        reader.size = size;
+        bool opaque = true;
+        if (!readPlainPngRows(reader, image->m_pixels.data(), width, height, premultiply, opaque)) {
+            failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), reader.message);
             return nullptr;
         }
-        if (!png_image_begin_read_from_memory(&png, data, size)) {
-            failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
-            return nullptr;
-        }
-        // Beside the pixels, libpng keeps a row or two of at most 8 bytes a pixel.
-        const uint64_t pngBytes = uint64_t(png.width) * png.height * 4 + uint64_t(png.width) * 16;
-        if (!withinBounds("PNG", name, png.width, png.height, pngBytes, whyNot)) {
-            png_image_free(&png);
-            return nullptr;
-        }
-        bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-        png.format = PNG_FORMAT_RGBA;
-        RefPtr<Image> image = allocate(static_cast<int>(png.width), static_cast<int>(png.height), false);
-        if (!image) {
-            png_image_free(&png);
-            return nullptr;
-        }
-        if (!png_image_finish_read(&png, nullptr, image->getData(), 0, nullptr)) {
-            failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
-            png_image_free(&png);
-            return nullptr;
-        }
-        image->m_hasAlpha = hasAlpha;
+        image->m_hasAlpha = data[25] == PNG_COLOR_TYPE_RGB_ALPHA;
+        if (premultiply && image->m_hasAlpha)
+            image->m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
         return image;
     }
-    if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
+        return nullptr;
+    }
+    // Beside the pixels, libpng keeps a row or two of at most 8 bytes a pixel.
+    const uint64_t pngBytes = uint64_t(png.width) * png.height * 4 + uint64_t(png.width) * 16;
+    if (!withinBounds("PNG", name, png.width, png.height, pngBytes, whyNot)) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    bool hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    png.format = PNG_FORMAT_RGBA;
+    RefPtr<Image> image = allocate(static_cast<int>(png.width), static_cast<int>(png.height), false);
+    if (!image) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    if (!png_image_finish_read(&png, nullptr, image->getData(), 0, nullptr)) {
+        failure(whyNot, "cannot decode PNG %s: %s", name.c_str(), png.message);
+        png_image_free(&png);
+        return nullptr;
+    }
+    image->m_hasAlpha = hasAlpha;
+    if (premultiply) image->premultiply();
+    return image;
+}
+
+RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string& name, std::string* whyNot,
+                            Alpha alpha) {
+    if (isPng(data, size)) return decodePng(data, size, name, whyNot, alpha);
+    if (isJpeg(data, size)) {
         tjhandle tj = tjInitDecompress();
         if (!tj) {
             failure(whyNot, "cannot decode JPEG %s: %s", name.c_str(), tjGetErrorStr2(nullptr));
@@ -303,6 +461,7 @@ RefPtr<Image> Image::decode(const uint8_t* data, size_t size, const std::string&
                 image = nullptr;
             } else {
                 image->m_hasAlpha = false;
+                image->m_premultiplied = alpha == Alpha::Premultiplied;  // every alpha is 255
             }
         }
         tjDestroy(tj);

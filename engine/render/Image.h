@@ -36,11 +36,21 @@ public:
     /// black. Null for a non-positive or oversized side.
     static Image* createWithRGBA(int width, int height, const uint8_t* pixels, bool premultiplied = false);
 
+    /// What a decode hands back: the file's own straight alpha, or colours already scaled by their alpha
+    /// (the bytes `premultiply` would make, made row by row while the rows are fresh from the decoder).
+    enum class Alpha : uint8_t { Straight, Premultiplied };
+
     /// The same decoders without the release pool, for the texture cache's loader thread.
     /// With `whyNot`, a failure's reason goes there instead of the log.
-    static RefPtr<Image> load(const std::string& path, std::string* whyNot = nullptr);
+    static RefPtr<Image> load(const std::string& path, std::string* whyNot = nullptr,
+                              Alpha alpha = Alpha::Straight);
     static RefPtr<Image> decode(const uint8_t* data, size_t size, const std::string& nameForLog,
-                                std::string* whyNot = nullptr);
+                                std::string* whyNot = nullptr, Alpha alpha = Alpha::Straight);
+    /// The width and height a PNG or JPEG file's header gives, without decoding anything; false when
+    /// the bytes do not start like either. The decode still has its say on whether the file is sound.
+    static bool readSize(const uint8_t* data, size_t size, int& width, int& height);
+    /// A whole file's bytes; false (and the reason) when it cannot be read.
+    static bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& whyNot);
     static RefPtr<Image> make(int width, int height, const uint8_t* pixels, bool premultiplied);
     /// A width × height image whose bytes are left as the allocator gives them, for callers that write
     /// every pixel at once (decoders, read-backs): zeroing 4·width·height bytes first costs a full pass.
@@ -100,6 +110,8 @@ private:
     };
 
     Image() = default;
+    static RefPtr<Image> decodePng(const uint8_t* data, size_t size, const std::string& name,
+                                   std::string* whyNot, Alpha alpha);
     bool savePng(const std::string& path, bool asRGB) const;
     bool saveJpeg(const std::string& path) const;
 

@@ -54,6 +54,35 @@ bool Texture2D::beginImage(Image* image) {
     return true;
 }
 
+bool Texture2D::initWithPendingImage(int width, int height, std::shared_ptr<PendingPixels> pixels) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    m_width = width;
+    m_height = height;
+    m_premultiplied = true;
+    m_imageContent = true;
+    m_pending = std::move(pixels);
+    return true;
+}
+
+void Texture2D::settle() {
+    if (!m_pending) return;
+    std::shared_ptr<PendingPixels> pending = std::move(m_pending);
+    m_pending.reset();
+    RefPtr<Image> image = pending->take();
+    const int width = m_width, height = m_height;
+    if (image && image->getWidth() == width && image->getHeight() == height && initWithImage(image.get()))
+        return;
+    log::warn(TAG, "cannot decode %s; its %d x %d texture stays transparent", m_sourceFile.c_str(), width,
+              height);
+    const std::vector<uint8_t> transparent(size_t(width) * size_t(height) * 4, 0);
+    if (upload(transparent.data(), width, height)) m_opaque = false;
+}
+
+bool Texture2D::settleIfReady() {
+    if (m_pending && m_pending->ready()) settle();
+    return !m_pending;
+}
+
 bool Texture2D::uploadRows(const Image* image, int first, int count) {
     if (!image || !m_name || image->getWidth() != m_width || image->getHeight() != m_height || first < 0 ||
         count <= 0 || first + count > m_height)
@@ -109,6 +138,7 @@ bool Texture2D::upload(const uint8_t* pixels, int width, int height) {
 }
 
 bool Texture2D::updateWithImage(Image* image) {
+    settle();
     if (!image || !m_name) return false;
     if (image->getWidth() != m_width || image->getHeight() != m_height) {
         log::warn(TAG, "cannot update a %d x %d texture from a %d x %d image", m_width, m_height,
@@ -154,7 +184,11 @@ void Texture2D::applyParams() {
 void Texture2D::setSourceImage(Image* image) { m_sourceImage = image; }
 
 bool Texture2D::reload() {
-    m_name = 0;  // belonged to the lost context
+    m_name = 0;       // belonged to the lost context
+    if (m_pending) {  // never made in the old one: made now, in this one
+        settle();
+        return m_name != 0;
+    }
     int width = m_width, height = m_height;
     bool premultiplied = m_premultiplied;
     bool ok = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -10,6 +11,15 @@
 namespace engine {
 
 class Image;
+
+/// The pixels of a picture still being decoded elsewhere, for a texture made before they are there.
+class PendingPixels {
+public:
+    virtual ~PendingPixels() = default;
+    virtual bool ready() const = 0;
+    /// Waits for the decode; the premultiplied picture, or null when it could not be decoded. Once.
+    virtual RefPtr<Image> take() = 0;
+};
 
 /// A GL texture in RGBA8888. Its pixel size is its content size. Textures made from images are
 /// premultiplied (straight-alpha pictures are premultiplied on upload); row 0 of the image is texture
@@ -37,15 +47,30 @@ public:
     /// sends `count` rows from `first` of the same image, which is premultiplied already.
     bool beginImage(Image* image);
     bool uploadRows(const Image* image, int first, int count);
+    /// A texture of a picture that is still being decoded: its size is known now and its pixels are
+    /// uploaded the first time GL needs them (its name or opacity is asked for) or at `settle`. A
+    /// picture that fails to decode after all leaves it transparent, with a log line.
+    bool initWithPendingImage(int width, int height, std::shared_ptr<PendingPixels> pixels);
+    /// Uploads pending pixels now, waiting for their decode.
+    void settle();
+    /// `settle` when the pixels are decoded already; true once nothing is pending.
+    bool settleIfReady();
+    bool isSettled() const { return !m_pending; }
 
-    unsigned getName() const { return m_name; }
+    unsigned getName() const {
+        settleForGL();
+        return m_name;
+    }
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return Size(float(m_width), float(m_height)); }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     /// Every texel's alpha is 255: made from a picture known to be so. Textures filled in other ways
     /// (render targets, raw data) are not, whatever they hold.
-    bool isOpaque() const { return m_opaque; }
+    bool isOpaque() const {
+        settleForGL();
+        return m_opaque;
+    }
 
     /// Made from an image, so its pixels change only through uploads here (a render target's or raw
     /// data's may be drawn or copied into behind its back).
@@ -72,6 +97,10 @@ public:
 
 private:
     bool upload(const uint8_t* pixels, int width, int height);
+    // What GL draws must be whole: the texture is only logically const while its pixels arrive.
+    void settleForGL() const {
+        if (m_pending) const_cast<Texture2D*>(this)->settle();
+    }
     void applyParams();
 
     unsigned m_name = 0;
@@ -84,6 +113,7 @@ private:
     TexParams m_params{0x2601, 0x2601, 0x812F, 0x812F};  // LINEAR, LINEAR, CLAMP_TO_EDGE, CLAMP_TO_EDGE
     std::string m_sourceFile;
     RefPtr<Image> m_sourceImage;
+    std::shared_ptr<PendingPixels> m_pending;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -18,7 +19,9 @@
 namespace engine {
 namespace {
 const char* TAG = "TextureCache";
-}
+// Threads a batch of pictures is decoded on, the calling one included for addImages.
+constexpr size_t DECODE_THREADS = 8;
+}  // namespace
 
 struct TextureCache::Request {
     std::string path;  // full path, the cache key
@@ -27,6 +30,83 @@ struct TextureCache::Request {
     std::function<void(Texture2D*)> function;
     RefPtr<Texture2D> cached;  // already loaded when asked for
     RefPtr<Image> image;       // decoded by the loader
+};
+
+/// One file decoded ahead: its bytes and size first, then its premultiplied picture.
+struct TextureCache::Ahead : PendingPixels {
+    explicit Ahead(std::string file) : key(std::move(file)) {}
+
+    bool ready() const override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return decoded;
+    }
+    RefPtr<Image> take() override {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return decoded; });
+        return std::move(image);
+    }
+    /// Waits for the header; false when the file cannot be read or is no picture.
+    bool waitForSize(int& w, int& h) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return sized; });
+        w = width;
+        h = height;
+        return width > 0;
+    }
+
+    const std::string key;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool sized = false, decoded = false;
+    int width = 0, height = 0;  // 0 when the header could not be read
+    std::vector<uint8_t> bytes;
+    RefPtr<Image> image;
+};
+
+/// The files one `decodeAhead` asked for, shared by its threads: every header is read before the
+/// first decode starts, so that a texture waits for a size only as long as a header takes.
+struct TextureCache::AheadBatch {
+    std::vector<std::shared_ptr<Ahead>> files;
+    std::atomic<size_t> nextToSize{0};
+    std::atomic<size_t> nextToDecode{0};
+
+    void work() {
+        for (size_t i; (i = nextToSize.fetch_add(1)) < files.size();) {
+            Ahead& file = *files[i];
+            std::vector<uint8_t> bytes;
+            std::string ignored;  // said by the addImage that loads it the usual way
+            int w = 0, h = 0;
+            if (!Image::readFile(file.key, bytes, ignored) ||
+                !Image::readSize(bytes.data(), bytes.size(), w, h))
+                w = h = 0;
+            std::lock_guard<std::mutex> lock(file.mutex);
+            file.bytes = std::move(bytes);
+            file.width = w;
+            file.height = h;
+            file.sized = true;
+            file.changed.notify_all();
+        }
+        for (size_t i; (i = nextToDecode.fetch_add(1)) < files.size();) {
+            Ahead& file = *files[i];
+            std::vector<uint8_t> bytes;
+            {
+                std::unique_lock<std::mutex> lock(file.mutex);
+                file.changed.wait(lock, [&] { return file.sized; });
+                bytes = std::move(file.bytes);
+            }
+            RefPtr<Image> image;
+            if (!bytes.empty()) {
+                std::string ignored;  // the texture says it stays transparent
+                image = Image::decode(bytes.data(), bytes.size(), file.key, &ignored,
+                                      Image::Alpha::Premultiplied);
+            }
+            bytes = {};
+            std::lock_guard<std::mutex> lock(file.mutex);
+            file.image = std::move(image);
+            file.decoded = true;
+            file.changed.notify_all();
+        }
+    }
 };
 
 TextureCache& TextureCache::getInstance() {
@@ -43,6 +123,7 @@ TextureCache::~TextureCache() {
     m_preloadWake.notify_all();
     if (m_loader.joinable()) m_loader.join();
     for (std::thread& preloader : m_preloaders) preloader.join();
+    joinAheadThreads();
 }
 
 std::string TextureCache::fullPathForFile(const std::string& path) const {
@@ -63,6 +144,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = fullPathForFile(path);
     if (Texture2D* texture = find(key)) return texture;
     if (Texture2D* texture = finishPartialUpload(key)) return texture;
+    if (Texture2D* texture = takeDecodedAhead(key)) return texture;
     RefPtr<Image> image = takePreloaded(key);
     if (!image) image = Image::load(key);
     return image ? keepFileTexture(key, image.get()) : nullptr;
@@ -86,7 +168,7 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
         if (path.empty()) continue;
         std::string key = fullPathForFile(path);
         if (find(key)) continue;
-        if (finishPartialUpload(key)) {
+        if (finishPartialUpload(key) || takeDecodedAhead(key)) {
             ++made;
         } else if (wanted.insert(key).second) {
             keys.push_back(std::move(key));
@@ -95,12 +177,10 @@ size_t TextureCache::addImages(const std::vector<std::string>& paths) {
     // Decoding is most of a load and needs no GL: one file at a time to each thread.
     std::vector<RefPtr<Image>> images(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) images[i] = takePreloaded(keys[i]);
-    parallelFor(keys.size(), 8, [&](size_t i) {
+    parallelFor(keys.size(), DECODE_THREADS, [&](size_t i) {
         if (images[i]) return;  // preloaded
         std::string ignored;    // reported by the caller's own addImage
-        RefPtr<Image> image = Image::load(keys[i], &ignored);
-        if (image) image->premultiply();
-        images[i] = std::move(image);
+        images[i] = Image::load(keys[i], &ignored, Image::Alpha::Premultiplied);
     });
 
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -172,9 +252,8 @@ void TextureCache::loaderLoop() {
         m_loaderBusy = true;
         lock.unlock();
         if (!request->cached && !request->path.empty()) {
-            request->image = Image::load(request->path);
-            // Premultiplying here keeps that pass off the GL thread.
-            if (request->image) request->image->premultiply();
+            // Premultiplied as it decodes, which keeps that pass off the GL thread.
+            request->image = Image::load(request->path, nullptr, Image::Alpha::Premultiplied);
         }
         lock.lock();
         m_decoded.push_back(std::move(request));
@@ -242,8 +321,7 @@ void TextureCache::preloaderLoop() {
         m_preloading.push_back(key);
         lock.unlock();
         std::string ignored;  // reported by the addImage that needs the file
-        RefPtr<Image> image = Image::load(key, &ignored);
-        if (image) image->premultiply();
+        RefPtr<Image> image = Image::load(key, &ignored, Image::Alpha::Premultiplied);
         lock.lock();
         m_preloading.erase(std::find(m_preloading.begin(), m_preloading.end(), key));
         m_preloaded.emplace_back(std::move(key), std::move(image));
@@ -322,14 +400,73 @@ size_t TextureCache::getPreloadCount() const {
 
 void TextureCache::dropPreloads() {
     m_partial.reset();
+    m_ahead.clear();  // their threads hold what they still decode
+    m_unsettled.clear();
     std::deque<std::pair<std::string, RefPtr<Image>>> dropped;  // freed outside the lock
     std::lock_guard<std::mutex> lock(m_loaderMutex);
     m_toPreload.clear();
     dropped.swap(m_preloaded);
 }
 
+void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
+    auto batch = std::make_shared<AheadBatch>();
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        std::string key = fullPathForFile(path);
+        if (find(key) || m_ahead.count(key)) continue;
+        auto file = std::make_shared<Ahead>(key);
+        m_ahead.emplace(std::move(key), file);
+        batch->files.push_back(std::move(file));
+    }
+    if (batch->files.empty()) return;
+    joinAheadThreads();  // an earlier batch's, long done
+    const size_t threads = std::min({batch->files.size(), DECODE_THREADS, coreCount()});
+    for (size_t t = 0; t < threads; ++t) {
+        try {
+            m_aheadThreads.emplace_back([batch] { batch->work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (m_aheadThreads.empty()) batch->work();  // no thread to spare: decoded now
+}
+
+void TextureCache::joinAheadThreads() {
+    for (std::thread& thread : m_aheadThreads) thread.join();
+    m_aheadThreads.clear();
+}
+
+Texture2D* TextureCache::takeDecodedAhead(const std::string& key) {
+    auto it = m_ahead.find(key);
+    if (it == m_ahead.end()) return nullptr;
+    std::shared_ptr<Ahead> file = std::move(it->second);
+    m_ahead.erase(it);
+    int width = 0, height = 0;
+    if (!file->waitForSize(width, height)) return nullptr;
+    if (file->ready()) {
+        RefPtr<Image> image = file->take();
+        return image ? keepFileTexture(key, image.get()) : nullptr;
+    }
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (!texture->initWithPendingImage(width, height, file)) return nullptr;
+    texture->setSourceFile(key);
+    m_unsettled.push_back(texture);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_textures[key] = texture;
+    return texture.get();
+}
+
+void TextureCache::settleDecodedAhead() {
+    m_unsettled.erase(
+        std::remove_if(m_unsettled.begin(), m_unsettled.end(),
+                       [](const RefPtr<Texture2D>& texture) { return texture->settleIfReady(); }),
+        m_unsettled.end());
+}
+
 void TextureCache::dispatchCompletions() {
     if (m_dispatching) return;
+    // Pictures decoded ahead are uploaded as soon as they are there, before the frame that shows them.
+    settleDecodedAhead();
     uploadPreloads();
     std::deque<std::unique_ptr<Request>> done;
     {

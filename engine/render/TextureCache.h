@@ -70,6 +70,16 @@ public:
     /// Preloaded files not made into textures yet (still decoding or waiting for their upload).
     size_t getPreloadCount() const;
 
+    /// Starts decoding files needed in a moment, at once, on as many threads as `addImages` uses and
+    /// at full priority, so that they decode while the caller goes on (the start-up's pictures while
+    /// the start-up draws). A later `addImage` or `addImages` of one of them makes its texture at once:
+    /// of the decoded picture, or, while it still decodes, of its size, the pixels following when the
+    /// texture is first drawn (a picture that fails then stays transparent). Files cached or asked for
+    /// already are skipped; one nobody asks for is dropped with the unused textures.
+    void decodeAhead(const std::vector<std::string>& paths);
+    /// Files decoded ahead that no texture has taken yet.
+    size_t getDecodeAheadCount() const { return m_ahead.size(); }
+
     /// The texture under a key, or under the full path of that name; null when absent.
     Texture2D* textureForKey(const std::string& key) const;
     /// Forgets the entry; sprites still holding the texture keep it.
@@ -89,6 +99,8 @@ public:
 
 private:
     struct Request;
+    struct Ahead;
+    struct AheadBatch;
     TextureCache() = default;
     void enqueue(std::unique_ptr<Request> request);
     void loaderLoop();
@@ -103,6 +115,11 @@ private:
     /// The texture of `key` if it is the preload part uploaded: finished now and kept.
     Texture2D* finishPartialUpload(const std::string& key);
     void dropPreloads();
+    /// The texture of a file decoded ahead (null when there is none, or it proved no picture: the
+    /// caller then loads it the usual way, which says why).
+    Texture2D* takeDecodedAhead(const std::string& key);
+    void settleDecodedAhead();
+    void joinAheadThreads();
 
     mutable std::mutex m_mutex;  // guards m_textures
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
@@ -133,6 +150,12 @@ private:
         int rows = 0;  // uploaded so far
     };
     std::unique_ptr<PartialUpload> m_partial;
+
+    // GL thread only: files decoded ahead by key, the threads decoding them, and the textures made
+    // before their pixels were there.
+    std::unordered_map<std::string, std::shared_ptr<Ahead>> m_ahead;
+    std::vector<std::thread> m_aheadThreads;
+    std::vector<RefPtr<Texture2D>> m_unsettled;
 };
 
 }  // namespace engine

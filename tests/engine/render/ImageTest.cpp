@@ -1,9 +1,11 @@
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <turbojpeg.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +80,50 @@ std::vector<uint8_t> greyPng(uint32_t width, uint32_t height, bool rows) {
     appendChunk(out, "IDAT", data);
     appendChunk(out, "IEND", {});
     return out;
+}
+
+/// A PNG of `kind` (a colour type and bit depth) with every row unfiltered: `samples` holds each row's
+/// samples, one value a sample (the high byte of a 16-bit sample, its low byte then 0x5A). Extra
+/// chunks go between the header and the data.
+std::vector<uint8_t> pngOf(uint32_t width, uint32_t height, uint8_t colourType, uint8_t depth,
+                           const std::vector<uint8_t>& samples,
+                           const std::vector<std::pair<const char*, std::vector<uint8_t>>>& extra = {}) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    appendWord(header, width);
+    appendWord(header, height);
+    header.insert(header.end(), {depth, colourType, 0, 0, 0});
+    appendChunk(out, "IHDR", header);
+    for (const auto& [type, body] : extra) appendChunk(out, type, body);
+    const size_t perRow = samples.size() / height;
+    std::vector<uint8_t> raw;
+    for (uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (size_t i = 0; i < perRow; ++i) {
+            raw.push_back(samples[y * perRow + i]);
+            if (depth == 16) raw.push_back(0x5A);
+        }
+    }
+    std::vector<uint8_t> data(compressBound(uLong(raw.size())));
+    uLongf size = uLongf(data.size());
+    EXPECT_EQ(compress2(data.data(), &size, raw.data(), uLong(raw.size()), 6), Z_OK);
+    data.resize(size);
+    appendChunk(out, "IDAT", data);
+    appendChunk(out, "IEND", {});
+    return out;
+}
+
+/// What libpng's general reader makes of a PNG as RGBA: the bytes a straight decode must give.
+std::vector<uint8_t> generalReaderRgba(const std::vector<uint8_t>& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) rgba.clear();
+    png_image_free(&image);
+    return rgba;
 }
 
 /// A small JPEG whose frame header then claims width × height (the scan stays the small one's).
@@ -314,6 +360,78 @@ TEST(ImagePixels, PremultiplyAndBack) {
     EXPECT_EQ(image->getPixel(1, 0), Color4B(199, 100, 50, 128));
     EXPECT_EQ(image->getPixel(2, 0), Color4B(0, 0, 0, 0));  // alpha 0 stays as it is
     EXPECT_EQ(image->getPixel(3, 0), Color4B(255, 0, 50, 51));
+}
+
+// Decoding premultiplied gives the very bytes of a straight decode premultiplied afterwards, and a
+// straight decode those of libpng's general reader, whichever way each kind of file is read.
+TEST(ImageFile, PremultipliedDecodeIsTheStraightDecodePremultiplied) {
+    constexpr uint32_t W = 23, H = 9;
+    auto samples = [](int channels, bool translucent) {
+        std::vector<uint8_t> out;
+        for (uint32_t y = 0; y < H; ++y)
+            for (uint32_t x = 0; x < W; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const bool alpha = (channels == 4 || channels == 2) && c == channels - 1;
+                    // Alphas 0, 255 and many between; colours over the whole range.
+                    out.push_back(alpha ? (translucent ? uint8_t((x * 37 + y * 11) % 256) : 255)
+                                        : uint8_t((x * 29 + y * 53 + c * 71) % 256));
+                }
+        return out;
+    };
+    const std::vector<uint8_t> linear = {0, 0x01, 0x86, 0xA0};  // gamma 1.0: the general reader converts
+    struct Case {
+        const char* kind;
+        std::vector<uint8_t> png;
+        bool opaque;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit RGBA", pngOf(W, H, 6, 8, samples(4, true)), false},
+        {"8-bit RGBA, every alpha 255", pngOf(W, H, 6, 8, samples(4, false)), true},
+        {"8-bit RGB", pngOf(W, H, 2, 8, samples(3, false)), true},
+        {"8-bit RGBA of linear gamma", pngOf(W, H, 6, 8, samples(4, true), {{"gAMA", linear}}), false},
+        {"8-bit grey and alpha", pngOf(W, H, 4, 8, samples(2, true)), false},
+        {"16-bit RGBA", pngOf(W, H, 6, 16, samples(4, true)), false},
+        {"8-bit RGB with a transparent colour",
+         pngOf(W, H, 2, 8, samples(3, false), {{"tRNS", {0, 29, 0, 100, 0, 171}}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<uint8_t> reference = generalReaderRgba(c.png);
+        ASSERT_EQ(reference.size(), size_t(W) * H * 4);
+        RefPtr<Image> straight = Image::decode(c.png.data(), c.png.size(), c.kind);
+        ASSERT_TRUE(straight);
+        EXPECT_FALSE(straight->isPremultiplied());
+        EXPECT_EQ(std::vector<uint8_t>(straight->getData(), straight->getData() + straight->getDataSize()),
+                  reference);
+
+        RefPtr<Image> expected = straight->clone();
+        expected->premultiply();
+        RefPtr<Image> premultiplied =
+            Image::decode(c.png.data(), c.png.size(), c.kind, nullptr, Image::Alpha::Premultiplied);
+        ASSERT_TRUE(premultiplied);
+        EXPECT_TRUE(premultiplied->isPremultiplied());
+        EXPECT_EQ(premultiplied->hasAlpha(), straight->hasAlpha());
+        EXPECT_EQ(premultiplied->isOpaque(), c.opaque);
+        EXPECT_EQ(std::vector<uint8_t>(premultiplied->getData(),
+                                       premultiplied->getData() + premultiplied->getDataSize()),
+                  std::vector<uint8_t>(expected->getData(), expected->getData() + expected->getDataSize()));
+    }
+}
+
+TEST(ImageFile, SizeIsReadFromTheHeaderAlone) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> png = greyPng(300, 7, false);
+    EXPECT_TRUE(Image::readSize(png.data(), png.size(), w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 7);
+    const std::vector<uint8_t> jpeg = jpegClaiming(40, 30, false);
+    EXPECT_TRUE(Image::readSize(jpeg.data(), jpeg.size(), w, h));
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    for (const std::vector<uint8_t>& bad : {greyPng(0, 7, false), greyPng(Image::MAX_SIDE + 1, 1, false),
+                                            std::vector<uint8_t>(png.begin(), png.begin() + 20),
+                                            std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}})
+        EXPECT_FALSE(Image::readSize(bad.data(), bad.size(), w, h));
 }
 
 TEST(ImagePixels, FlipAccessAndBounds) {

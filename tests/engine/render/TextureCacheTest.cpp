@@ -25,6 +25,13 @@ std::string writePicture(const TempFolder& dir, const std::string& name, int w, 
     return dir / name;
 }
 
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
+
 // A texel of a texture, read through a framebuffer: row 0 is the picture's row 0.
 std::vector<uint8_t> texelOf(const Texture2D* texture, int x, int y) {
     GLuint framebuffer = 0;
@@ -315,4 +322,59 @@ TEST_F(TextureCacheTest, BigPreloadsAreUploadedOverSeveralFrames) {
     for (int y : {0, 299}) EXPECT_EQ(texelOf(needed, 3, y), expected(3, y)) << y;
     cache.dispatchCompletions();
     EXPECT_EQ(cache.textureForKey(second), needed);
+}
+
+// Files decoded ahead become textures with the pixels an ordinary load gives, each file once, whether
+// its decode has ended by the time it is asked for or not; a file that is no picture is left to the
+// usual load to report, and one nobody asks for goes with the unused textures.
+TEST_F(TextureCacheTest, FilesDecodedAheadGiveTheTexturesOfAnOrdinaryLoad) {
+    auto translucent = [&](const std::string& name, int w, int h) {
+        RefPtr<Image> image = Image::make(w, h, nullptr, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image->setPixel(x, y,
+                                {uint8_t(x * 7), 200, uint8_t(y * 5), uint8_t((x * 37 + y * 11) % 256)});
+        EXPECT_TRUE(image->save(dir / name));
+        return std::string(dir / name);
+    };
+    std::vector<std::string> files = {translucent("big.png", 700, 500), translucent("small.png", 9, 4),
+                                      writePicture(dir, "opaque.png", 6, 3)};
+    writeBytes(dir / "junk.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    LogCapture log;
+    cache.decodeAhead({files[0], files[1], files[2], files[1], dir / "junk.png", dir / "missing.png", ""});
+    cache.decodeAhead({files[2]});  // asked for already
+    EXPECT_EQ(cache.getDecodeAheadCount(), 5u);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+
+    EXPECT_EQ(cache.addImages({files[0], files[1]}), 2u);
+    Texture2D* opaque = cache.addImage(files[2]);
+    ASSERT_TRUE(opaque);
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(cache.addImage(dir / "junk.png"), nullptr);
+    EXPECT_EQ(cache.addImage(dir / "missing.png"), nullptr);
+    EXPECT_EQ(log.size(), 2u);  // each said once, by the ordinary load
+    EXPECT_EQ(cache.getDecodeAheadCount(), 0u);
+
+    for (const std::string& file : files) {
+        Texture2D* ahead = cache.textureForKey(file);
+        ASSERT_TRUE(ahead) << file;
+        EXPECT_EQ(ahead->getSourceFile(), cache.fullPathForFile(file));
+        cache.dispatchCompletions();
+        RefPtr<Image> expected = Image::load(file);
+        expected->premultiply();
+        EXPECT_EQ(ahead->getPixelsWide(), expected->getWidth());
+        EXPECT_EQ(ahead->isOpaque(), expected->isOpaque()) << file;
+        for (const auto& [x, y] : {std::pair<int, int>{0, 0}, {3, 2}, {expected->getWidth() - 1, 3}}) {
+            const Color4B want = expected->getPixel(x, y);
+            EXPECT_EQ(texelOf(ahead, x, y), (std::vector<uint8_t>{want.r, want.g, want.b, want.a}))
+                << file << " " << x << "," << y;
+        }
+    }
+
+    cache.decodeAhead({translucent("unused.png", 5, 5)});
+    EXPECT_EQ(cache.getDecodeAheadCount(), 1u);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getDecodeAheadCount(), 0u);
+    EXPECT_EQ(log.size(), 2u);
 }
