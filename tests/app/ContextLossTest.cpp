@@ -79,7 +79,7 @@ TEST(AppContextLoss, TheHomeScenesPicturesSurviveALossDuringTheStartUp) {
         shell::EglContext& context = testing_gl::sharedContext(768, 1024);
         world.host.director().setOpenGLView(nullptr);
         LibraryEntry::rendererInit(768, 1024);
-        world.host.frames(2);  // the fade has begun: the home scene is built
+        world.host.frame();  // the splash has handed over: the home scene is built
         context.destroy();
         ASSERT_TRUE(context.create(768, 1024));
         LibraryEntry::rendererInit(768, 1024);
