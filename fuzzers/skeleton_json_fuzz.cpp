@@ -73,9 +73,9 @@ void check(const engine::SkeletonData& data) {
                 valid(timeline.target, timeline.kind == engine::CurveTimeline::Colour ? slots : bones));
             checkOrder(timeline.keys);
             for (const engine::CurveKey& key : timeline.keys)
-                fuzz::check(
-                    key.curve.type != engine::Curve::Bezier ||
-                    (key.curve.cx1 >= 0 && key.curve.cx1 <= 1 && key.curve.cx2 >= 0 && key.curve.cx2 <= 1));
+                fuzz::check(key.curve.getType() != engine::Curve::Bezier ||
+                            (key.curve.getX1() >= 0 && key.curve.getX1() <= 1 && key.curve.getX2() >= 0 &&
+                             key.curve.getX2() <= 1));
         }
         for (const engine::AttachmentTimeline& timeline : animation->attachments) {
             fuzz::check(valid(timeline.slot, slots));

@@ -11,6 +11,7 @@ namespace {
 constexpr double MAX_LOOPS_REPORTED = 1000;
 
 float shortestTurn(float degrees) {
+    if (degrees > -180 && degrees <= 180) return degrees;
     degrees = std::fmod(degrees, 360.0f);
     if (degrees > 180) degrees -= 360;
     if (degrees <= -180) degrees += 360;
@@ -65,6 +66,15 @@ void AnimationState::drain() {
     m_draining = false;
 }
 
+std::shared_ptr<TrackEntry> AnimationState::makeEntry(int track, const AnimationData* animation, bool loop) {
+    auto entry = std::make_shared<TrackEntry>();
+    entry->trackIndex = track;
+    entry->animation = animation;
+    entry->loop = loop;
+    entry->keyHints.assign(animation->curves.size(), 0);
+    return entry;
+}
+
 void AnimationState::start(int track, const std::shared_ptr<TrackEntry>& entry,
                            const std::shared_ptr<TrackEntry>& from) {
     if (from) {
@@ -83,10 +93,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
     const AnimationData* animation = m_data->findAnimation(name);
     if (!animation || track < 0 || track >= MAX_TRACKS) return nullptr;
     if (static_cast<size_t>(track) >= m_tracks.size()) m_tracks.resize(static_cast<size_t>(track) + 1);
-    auto entry = std::make_shared<TrackEntry>();
-    entry->trackIndex = track;
-    entry->animation = animation;
-    entry->loop = loop;
+    std::shared_ptr<TrackEntry> entry = makeEntry(track, animation, loop);
     start(track, entry, m_tracks[static_cast<size_t>(track)]);
     drain();
     return entry.get();
@@ -98,10 +105,7 @@ TrackEntry* AnimationState::addAnimation(int track, const std::string& name, boo
     const AnimationData* animation = m_data->findAnimation(name);
     if (!animation) return nullptr;
     while (last->next) last = last->next.get();
-    auto entry = std::make_shared<TrackEntry>();
-    entry->trackIndex = track;
-    entry->animation = animation;
-    entry->loop = loop;
+    std::shared_ptr<TrackEntry> entry = makeEntry(track, animation, loop);
     entry->delay = delay > 0 ? delay : std::max(0.0f, last->animation->duration + delay);
     last->next = entry;
     return entry.get();
@@ -192,8 +196,12 @@ void AnimationState::applyEntry(const TrackEntry& entry, Skeleton& skeleton, flo
     std::vector<Bone>& bones = skeleton.getBones();
     std::vector<Slot>& slots = skeleton.getSlots();
     float v[4];
+    int* hint = entry.keyHints.data();
+    const bool hinted = entry.keyHints.size() == animation.curves.size();
     for (const CurveTimeline& timeline : animation.curves) {
-        if (!timeline.sample(time, v)) continue;
+        int unhinted = 0;
+        int& at = hinted ? *hint++ : unhinted;
+        if (!timeline.sample(time, v, at)) continue;
         if (timeline.kind == CurveTimeline::Colour) {
             Color4B& c = slots[static_cast<size_t>(timeline.target)].color;
             auto blend = [alpha](uint8_t from, float to) {

@@ -23,6 +23,8 @@ struct TrackEntry {
     float mixTime = 0, mixDuration = 0;
     std::shared_ptr<TrackEntry> mixingFrom;  // the entry faded out while this one fades in
     std::shared_ptr<TrackEntry> next;        // queued after this one
+    // Where sampling found each of the animation's curve timelines last: a cache, not state.
+    mutable std::vector<int> keyHints;
 
     /// How much of this entry is applied over the one it mixes from: 0 to 1 over the mix time.
     float getMixAlpha() const;
@@ -79,6 +81,7 @@ private:
     void queue(const std::shared_ptr<TrackEntry>& entry, AnimationEventType type,
                const Event* event = nullptr, int loopCount = 0);
     void queueKeys(const std::shared_ptr<TrackEntry>& entry);
+    static std::shared_ptr<TrackEntry> makeEntry(int track, const AnimationData* animation, bool loop);
     void start(int track, const std::shared_ptr<TrackEntry>& entry, const std::shared_ptr<TrackEntry>& from);
     void drain();
     void applyEntry(const TrackEntry& entry, Skeleton& skeleton, float alpha) const;

@@ -57,50 +57,65 @@ RegionAttachment* Skin::find(int slot, const std::string& attachment) const {
     return it == attachments.end() ? nullptr : it->second.get();
 }
 
-float Curve::apply(float t) const {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    if (type == Stepped) return 0;
-    if (type == Linear) return t;
-    // x(s) rises with s for control points within [0, 1]: Newton steps towards the s where it meets
-    // t, kept inside a bracket that halves whenever a step would leave it, so flat stretches of x
-    // still converge; to float precision, in a few steps for the usual eases.
-    const float linX = 3 * cx1, quadX = 3 * (cx2 - cx1) - linX, cubeX = 1 - linX - quadX;
-    float low = 0, high = 1, s = t;
-    for (int i = 0; i < 32; ++i) {
-        const float f = ((cubeX * s + quadX) * s + linX) * s - t;
-        if (f == 0) break;
+Curve::Curve(Type type, float x1, float y1, float x2, float y2)
+    : m_type(type), m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2) {
+    if (type != Bezier) return;
+    m_xc = 3.0 * x1;
+    m_xb = 3.0 * (double(x2) - x1) - m_xc;
+    m_xa = 1 - m_xc - m_xb;
+    m_yc = 3.0 * y1;
+    m_yb = 3.0 * (double(y2) - y1) - m_yc;
+    m_ya = 1 - m_yc - m_yb;
+    m_guess[0] = 0;
+    m_guess[SPANS] = 1;
+    for (int i = 1; i < SPANS; ++i) {
+        const double t = double(i) / SPANS;
+        m_guess[i] = static_cast<float>(solve(t, t));
+    }
+    // A span takes the single step where it lands within a sixteenth of the precision at points
+    // across it: its miss grows with the cube of the guess's, a smooth bump between the span's ends.
+    constexpr int POINTS = 4;
+    for (int span = 0; span < SPANS; ++span) {
+        bool enough = true;
+        for (int i = 0; i < POINTS && enough; ++i) {
+            const float t = (static_cast<float>(span) + (i + 0.5f) / POINTS) / SPANS;
+            const float at = t * SPANS;
+            const float from = m_guess[span];
+            const double guess = from + (m_guess[span + 1] - from) * (at - static_cast<float>(span));
+            const double step = halley(t, guess);
+            enough = std::fabs(step - solve(t, step, 0x1p-40)) <= 0x1p-36;
+        }
+        if (enough) m_oneStep |= 1u << span;
+    }
+}
+
+double Curve::solve(double t, double s, double precision) const {
+    // x(s) rises with s for control points within [0, 1]. Halley steps towards the root, kept inside
+    // a bracket that halves whenever a step would leave it, so flat stretches of x still converge.
+    double low = 0, high = 1;
+    for (int i = 0; i < 128; ++i) {
+        const double f = ((m_xa * s + m_xb) * s + m_xc) * s - t;
+        const double slope = (3 * m_xa * s + 2 * m_xb) * s + m_xc;
+        // Newton's step from here would move s by less than the precision.
+        if (std::fabs(f) <= precision * slope) break;
         if (f < 0) {
             low = s;
         } else {
             high = s;
         }
-        const float slope = (3 * cubeX * s + 2 * quadX) * s + linX;
-        float next = slope > 0 ? s - f / slope : low;
-        if (!(next > low && next < high)) next = (low + high) * 0.5f;
-        const bool done = std::fabs(next - s) <= 0x1p-25f || high - low <= 0x1p-24f;
+        if (high - low <= precision) break;
+        const double bend = 6 * m_xa * s + 2 * m_xb;
+        double next = s - 2 * f * slope / (2 * slope * slope - f * bend);
+        if (!(next > low && next < high)) next = (low + high) * 0.5;
         s = next;
-        if (done) break;
     }
-    const float linY = 3 * cy1, quadY = 3 * (cy2 - cy1) - linY, cubeY = 1 - linY - quadY;
-    return ((cubeY * s + quadY) * s + linY) * s;
+    return s;
 }
 
-bool CurveTimeline::sample(float time, float out[4]) const {
-    if (keys.empty() || time < keys.front().time) return false;
-    const int n = valueCount();
+size_t CurveTimeline::findKey(float time) const {
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const CurveKey& key) { return t < key.time; });
-    if (next == keys.end()) {
-        for (int i = 0; i < n; ++i) out[i] = keys.back().values[i];
-        return true;
-    }
-    const CurveKey& from = *(next - 1);
-    const CurveKey& to = *next;
-    const float span = to.time - from.time;
-    const float share = from.curve.apply(span > 0 ? (time - from.time) / span : 1);
-    for (int i = 0; i < n; ++i) out[i] = from.values[i] + (to.values[i] - from.values[i]) * share;
-    return true;
+    return static_cast<size_t>(next - keys.begin()) - 1;
 }
 
 const BoneData* SkeletonData::findBone(const std::string& name) const {

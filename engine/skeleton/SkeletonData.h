@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,12 +100,58 @@ struct Event {
 
 /// How a key eases into the next one. A Bézier curve runs from (0, 0) to (1, 1) through two control
 /// points whose x (the share of the time) lies in [0, 1].
-struct Curve {
+class Curve {
+public:
     enum Type { Linear, Stepped, Bezier };
-    Type type = Linear;
-    float cx1 = 0, cy1 = 0, cx2 = 1, cy2 = 1;
-    /// The share of the change reached at share `t` of the time between the keys.
-    float apply(float t) const;
+
+    Curve() = default;
+    /// The control points count for Bézier curves only.
+    explicit Curve(Type type, float x1 = 0, float y1 = 0, float x2 = 1, float y2 = 1);
+
+    Type getType() const { return m_type; }
+    float getX1() const { return m_x1; }
+    float getY1() const { return m_y1; }
+    float getX2() const { return m_x2; }
+    float getY2() const { return m_y2; }
+
+    /// The share of the change reached at share `t` of the time between the keys: for a Bézier
+    /// curve its y where its x is t, exact to float precision.
+    float apply(float t) const {
+        if (!(t > 0)) return 0;
+        if (t >= 1) return 1;
+        if (m_type == Linear) return t;
+        if (m_type == Stepped) return 0;
+        return bezier(t);
+    }
+
+private:
+    static constexpr int SPANS = 32;
+
+    float bezier(float t) const {
+        // The curve's parameter where x reaches t, first guessed from the table, is exact after
+        // one Halley step wherever the table's span was found to allow it.
+        const float at = t * SPANS;
+        const int span = static_cast<int>(at);
+        const float from = m_guess[span];
+        const double guess = from + (m_guess[span + 1] - from) * (at - static_cast<float>(span));
+        const double s = m_oneStep >> span & 1u ? halley(t, guess) : solve(t, guess);
+        return static_cast<float>(((m_ya * s + m_yb) * s + m_yc) * s);
+    }
+    double halley(double t, double s) const {
+        const double f = ((m_xa * s + m_xb) * s + m_xc) * s - t;
+        const double slope = (3 * m_xa * s + 2 * m_xb) * s + m_xc;
+        const double bend = 6 * m_xa * s + 2 * m_xb;
+        return std::min(1.0, std::max(0.0, s - 2 * f * slope / (2 * slope * slope - f * bend)));
+    }
+    /// Where x reaches `t` within `precision` of the parameter, from the guess `s`.
+    double solve(double t, double s, double precision = 0x1p-32) const;
+
+    Type m_type = Linear;
+    float m_x1 = 0, m_y1 = 0, m_x2 = 1, m_y2 = 1;
+    uint32_t m_oneStep = 0;         // a bit for each span of the table where one Halley step is enough
+    float m_guess[SPANS + 1] = {};  // the parameter where x reaches i / SPANS
+    // x(s) = ((xa s + xb) s + xc) s and likewise y.
+    double m_xa = 0, m_xb = 0, m_xc = 0, m_ya = 0, m_yb = 0, m_yc = 0;
 };
 
 struct CurveKey {
@@ -120,8 +168,39 @@ struct CurveTimeline {
     int target = 0;  // bone or slot index
     std::vector<CurveKey> keys;
     int valueCount() const { return kind == Rotate ? 1 : kind == Colour ? 4 : 2; }
-    /// The values at `time`; false before the first key.
-    bool sample(float time, float out[4]) const;
+
+    /// The values at `time`; false before the first key. `hint`
+    /// is the caller's memory of the key this found last, so that time running forward finds its
+    /// key without a search.
+    bool sample(float time, float out[4], int& hint) const {
+        const size_t n = keys.size();
+        if (n == 0 || time < keys[0].time) return false;
+        size_t k = hint >= 0 && static_cast<size_t>(hint) < n && keys[static_cast<size_t>(hint)].time <= time
+                       ? static_cast<size_t>(hint)
+                       : 0;
+        if (k + 1 < n && keys[k + 1].time <= time) {
+            ++k;
+            if (k + 1 < n && keys[k + 1].time <= time) k = findKey(time);
+        }
+        hint = static_cast<int>(k);
+        const CurveKey& from = keys[k];
+        if (k + 1 == n) {
+            for (int i = 0; i < 4; ++i) out[i] = from.values[i];
+            return true;
+        }
+        const CurveKey& to = keys[k + 1];
+        const float share = from.curve.apply((time - from.time) / (to.time - from.time));
+        for (int i = 0; i < 4; ++i) out[i] = from.values[i] + (to.values[i] - from.values[i]) * share;
+        return true;
+    }
+    bool sample(float time, float out[4]) const {
+        int hint = 0;
+        return sample(time, out, hint);
+    }
+
+private:
+    /// The last key whose time is not past `time`, which the first one's is not.
+    size_t findKey(float time) const;
 };
 
 struct AttachmentKey {

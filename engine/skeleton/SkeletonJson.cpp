@@ -108,7 +108,7 @@ bool Reader::curve(const cJSON* key, Curve& out, const std::string& where) {
         const std::string name = item->valuestring;
         if (name == "linear") return true;
         if (name == "stepped") {
-            out.type = Curve::Stepped;
+            out = Curve(Curve::Stepped);
             return true;
         }
         return fail(where + ": unknown curve \"" + name + "\"");
@@ -122,11 +122,7 @@ bool Reader::curve(const cJSON* key, Curve& out, const std::string& where) {
             v[i] = static_cast<float>(n->valuedouble);
         }
         if (v[0] < 0 || v[0] > 1 || v[2] < 0 || v[2] > 1) return fail(where + ": Bezier x outside [0, 1]");
-        out.type = Curve::Bezier;
-        out.cx1 = v[0];
-        out.cy1 = v[1];
-        out.cx2 = v[2];
-        out.cy2 = v[3];
+        out = Curve(Curve::Bezier, v[0], v[1], v[2], v[3]);
         return true;
     }
     return fail(where + ": a bad curve");

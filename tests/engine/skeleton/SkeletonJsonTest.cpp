@@ -78,9 +78,9 @@ TEST_F(SkeletonTest, ReadsEveryPartOfTheFormat) {
     ASSERT_NE(all, nullptr);
     EXPECT_FLOAT_EQ(all->duration, 2);
     EXPECT_EQ(all->curves.size(), 4u);
-    EXPECT_EQ(all->curves[0].keys[0].curve.type, Curve::Linear);
-    EXPECT_EQ(all->curves[0].keys[1].curve.type, Curve::Stepped);
-    EXPECT_EQ(all->curves[1].keys[0].curve.type, Curve::Bezier);
+    EXPECT_EQ(all->curves[0].keys[0].curve.getType(), Curve::Linear);
+    EXPECT_EQ(all->curves[0].keys[1].curve.getType(), Curve::Stepped);
+    EXPECT_EQ(all->curves[1].keys[0].curve.getType(), Curve::Bezier);
     EXPECT_FLOAT_EQ(all->curves[1].keys[0].values[0], 2);  // translations scaled
     ASSERT_EQ(all->drawOrder.size(), 2u);
     EXPECT_EQ(all->drawOrder[0].order, (std::vector<int>{1, 0}));

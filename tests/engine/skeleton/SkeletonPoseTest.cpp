@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "SkeletonFixture.h"
 #include "engine/skeleton/Skeleton.h"
@@ -92,6 +95,66 @@ TEST(SkeletonCurve, BezierSolvesTimeBeforeValue) {
     EXPECT_FLOAT_EQ(out.apply(0), 0);
     EXPECT_NEAR(out.apply(1), 1, 1e-5);
     EXPECT_FLOAT_EQ(out.apply(-1), 0);  // clamped
+}
+
+namespace {
+
+/// A Bézier curve's value where its x is `t`, by bisection in long double: slow, but sure.
+long double exactEase(const float c[4], long double t) {
+    // The curve ends at (0, 0) and (1, 1), where x's rounding would blur a flat end.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    auto bezier = [](long double p1, long double p2, long double s) {
+        const long double u = 1 - s;
+        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+    };
+    long double low = 0, high = 1;
+    for (int i = 0; i < 80; ++i) {
+        const long double mid = (low + high) / 2;
+        (bezier(c[0], c[2], mid) < t ? low : high) = mid;
+    }
+    return bezier(c[1], c[3], (low + high) / 2);
+}
+
+}  // namespace
+
+TEST(SkeletonCurve, BezierValuesAreExactToFloatPrecision) {
+    std::vector<std::array<float, 4>> curves = {
+        {0.25f, 0.1f, 0.25f, 1},  // the usual eases
+        {0.42f, 0, 0.58f, 1},
+        {0.1f, 0.6f, 0.3f, 1},
+        {0, 0.5f, 0.5f, 1},  // vertical tangents at the ends
+        {0.5f, 0, 1, 0.5f},
+        {0, 1, 1, 0},
+        {1, 0, 0, 1},  // vertical in the middle: x stands still at half the time
+        {1, 1, 0, 0},
+        {0, 0, 0, 0},  // x = s³
+        {1, 1, 1, 1},
+        {0.5f, -0.8f, 0.5f, 1.8f},  // overshooting both ways
+        {1e-4f, 0.3f, 0.9999f, 0.7f},
+    };
+    for (float x1 : {0.0f, 0.2f, 0.5f, 0.8f, 1.0f})
+        for (float x2 : {0.0f, 0.3f, 0.6f, 1.0f})
+            for (float y : {-0.5f, 0.4f, 1.5f}) curves.push_back({x1, y, x2, 1 - y});
+    std::vector<float> times = {0, 1e-30f, 1e-7f, 1e-3f, 0.5f, std::nextafter(1.0f, 0.0f), 1};
+    for (int i = 1; i < 1000; ++i) times.push_back(static_cast<float>(i) / 1000);
+    for (int i = 1; i < 64; ++i) {  // either side of where the curve's own table changes span
+        times.push_back(std::nextafter(static_cast<float>(i) / 64, 0.0f));
+        times.push_back(std::nextafter(static_cast<float>(i) / 64, 1.0f));
+    }
+    for (const auto& c : curves) {
+        const Curve curve(Curve::Bezier, c[0], c[1], c[2], c[3]);
+        for (float t : times) {
+            // Where x stands still, a change of time below double precision moves the value: that
+            // much more is allowed.
+            const long double shift = 1e-15L;
+            const long double exact = exactEase(c.data(), t);
+            const long double spread = std::fabs(exactEase(c.data(), std::min<long double>(1, t + shift)) -
+                                                 exactEase(c.data(), std::max<long double>(0, t - shift)));
+            ASSERT_NEAR(curve.apply(t), static_cast<double>(exact), 1e-6 + static_cast<double>(spread))
+                << "curve (" << c[0] << ", " << c[1] << ", " << c[2] << ", " << c[3] << ") at " << t;
+        }
+    }
 }
 
 TEST_F(SkeletonTest, SkinsSetupPoseAndBounds) {
