@@ -70,29 +70,37 @@ Curve::Curve(Type type, float x1, float y1, float x2, float y2)
     m_guess[SPANS] = 1;
     for (int i = 1; i < SPANS; ++i) {
         const double t = double(i) / SPANS;
-        m_guess[i] = static_cast<float>(solve(t, t));
+        m_guess[i] = static_cast<float>(solve(t, t, 0x1p-40));
     }
-    // A span takes the single step where it lands within a sixteenth of the precision at points
-    // across it: its miss grows with the cube of the guess's, a smooth bump between the span's ends.
+    // Where x stands still the slope is unbounded: that span's guess is poor, and it is solved.
+    for (int i = 0; i <= SPANS; ++i) {
+        const double s = m_guess[i];
+        const double slope = (3 * m_xa * s + 2 * m_xb) * s + m_xc;
+        m_slope[i] = static_cast<float>(1 / std::max(slope, 1e-3) / SPANS);
+    }
+    // A span is quick where its value is within 2^-32 of the exact one at points across it: its
+    // miss is a smooth bump between the span's ends, and far below what a float tells apart.
     constexpr int POINTS = 4;
     for (int span = 0; span < SPANS; ++span) {
-        bool enough = true;
-        for (int i = 0; i < POINTS && enough; ++i) {
+        bool exact = true;
+        for (int i = 0; i < POINTS && exact; ++i) {
             const float t = (static_cast<float>(span) + (i + 0.5f) / POINTS) / SPANS;
-            const float at = t * SPANS;
-            const float from = m_guess[span];
-            const double guess = from + (m_guess[span + 1] - from) * (at - static_cast<float>(span));
-            const double step = halley(t, guess);
-            enough = std::fabs(step - solve(t, step, 0x1p-40)) <= 0x1p-36;
+            exact = std::fabs(quick(t) - this->exact(t, 0x1p-40)) <= 0x1p-32;
         }
-        if (enough) m_oneStep |= 1u << span;
+        if (exact) m_quick |= 1u << span;
     }
+}
+
+double Curve::exact(double t, double precision) const {
+    const double s = solve(t, t, precision);
+    return ((m_ya * s + m_yb) * s + m_yc) * s;
 }
 
 double Curve::solve(double t, double s, double precision) const {
     // x(s) rises with s for control points within [0, 1]. Halley steps towards the root, kept inside
     // a bracket that halves whenever a step would leave it, so flat stretches of x still converge.
     double low = 0, high = 1;
+    if (!(s > 0 && s < 1)) s = t;
     for (int i = 0; i < 128; ++i) {
         const double f = ((m_xa * s + m_xb) * s + m_xc) * s - t;
         const double slope = (3 * m_xa * s + 2 * m_xb) * s + m_xc;

@@ -127,29 +127,38 @@ public:
 private:
     static constexpr int SPANS = 32;
 
-    float bezier(float t) const {
-        // The curve's parameter where x reaches t, first guessed from the table, is exact after
-        // one Halley step wherever the table's span was found to allow it.
+    /// The value at `t` from the table: the curve's parameter where x reaches t guessed by the
+    /// cubic through the ends of the table's span with their slopes, then one Newton step, its
+    /// slope taken from that cubic too so that no division is needed, and taken on the value,
+    /// which moves with the parameter.
+    double quick(float t) const {
         const float at = t * SPANS;
         const int span = static_cast<int>(at);
-        const float from = m_guess[span];
-        const double guess = from + (m_guess[span + 1] - from) * (at - static_cast<float>(span));
-        const double s = m_oneStep >> span & 1u ? halley(t, guess) : solve(t, guess);
-        return static_cast<float>(((m_ya * s + m_yb) * s + m_yc) * s);
+        const float u = at - static_cast<float>(span), uu = u * u;
+        const float s0 = m_guess[span], a = m_slope[span], b = m_slope[span + 1];
+        const float d = m_guess[span + 1] - s0;
+        const float c2 = 3 * d - 2 * a - b, c3 = a + b - 2 * d;
+        const double s = (s0 + u * a) + uu * (c2 + u * c3);
+        const double rate = ((a + u * 2 * c2) + uu * 3 * c3) * SPANS;
+        const double ss = s * s;
+        const double miss = s * ((m_xc + s * m_xb) + ss * m_xa) - t;
+        const double y = s * ((m_yc + s * m_yb) + ss * m_ya);
+        const double dy = (m_yc + s * 2 * m_yb) + ss * 3 * m_ya;
+        return y - dy * miss * rate;
     }
-    double halley(double t, double s) const {
-        const double f = ((m_xa * s + m_xb) * s + m_xc) * s - t;
-        const double slope = (3 * m_xa * s + 2 * m_xb) * s + m_xc;
-        const double bend = 6 * m_xa * s + 2 * m_xb;
-        return std::min(1.0, std::max(0.0, s - 2 * f * slope / (2 * slope * slope - f * bend)));
+    float bezier(float t) const {
+        // Exact wherever the table's span was found to allow it.
+        return static_cast<float>(m_quick >> static_cast<int>(t * SPANS) & 1u ? quick(t) : exact(t));
     }
-    /// Where x reaches `t` within `precision` of the parameter, from the guess `s`.
-    double solve(double t, double s, double precision = 0x1p-32) const;
+    /// The value at `t` where x reaches it within `precision` of the parameter.
+    double exact(double t, double precision = 0x1p-32) const;
+    double solve(double t, double s, double precision) const;
 
     Type m_type = Linear;
     float m_x1 = 0, m_y1 = 0, m_x2 = 1, m_y2 = 1;
-    uint32_t m_oneStep = 0;         // a bit for each span of the table where one Halley step is enough
+    uint32_t m_quick = 0;           // a bit for each span of the table where its value is exact
     float m_guess[SPANS + 1] = {};  // the parameter where x reaches i / SPANS
+    float m_slope[SPANS + 1] = {};  // its rate of change there, over a span
     // x(s) = ((xa s + xb) s + xc) s and likewise y.
     double m_xa = 0, m_xb = 0, m_xc = 0, m_ya = 0, m_yb = 0, m_yc = 0;
 };
