@@ -2,9 +2,10 @@
 // bone with rotate, translate and scale keys, most eased by Bézier curves), read from JSON text in
 // our format and advanced as the node does it (the tracks, the pose from the keys, the world
 // transforms), against a bare loop doing the same work in plain code: the same keys in plain arrays,
-// each frame's values sampled from them (the same easing, solved the same way), the same 30 affine
-// transforms composed in the same parent order. Both are checked to give the same world transforms
-// before they are timed. The goal is against the composition alone from values sampled beforehand;
+// each frame's values sampled from them (the same easing, through the runtime's own curves), the same
+// 30 affine transforms composed in the same parent order. Both are checked to give the same world
+// transforms before they are timed, also against values sampled beforehand by a solve of the easing
+// of its own. The goal is against the composition alone from values sampled beforehand;
 // the sampling loop, the same work as ours, is printed beside it. Second, 100 birds (a skeleton of the home
 // scene's bird's size, nine bones and nine regions on one page) animated and drawn through Director::mainLoop
 // with the GL frame drawer; the figure is the main thread's time per frame (the update and the draw
@@ -135,7 +136,9 @@ std::string skeletonJson(const std::vector<BoneSpec>& bones) {
 }
 
 // The share of the change at share `t` of the time: the curve's y where its x is t, x found by
-// Newton steps kept inside a halving bracket, to float precision.
+// Newton steps kept inside a halving bracket, to float precision. Independent of the runtime's curves,
+// it samples the values the composing loop starts from, so that checking the world transforms checks
+// the runtime's easing too.
 float ease(bool bezier, const float c[4], float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
@@ -238,8 +241,7 @@ void compose(BareSkeleton& s, int frame) {
 /// The same keys in plain arrays, sampled every frame: what the runtime's update must do at least.
 struct PlainKey {
     float time, v0, v1;
-    bool bezier;
-    float curve[4];
+    Curve curve;
 };
 struct PlainBone {
     int parent;
@@ -257,11 +259,10 @@ SamplingSkeleton samplingSkeleton(const std::vector<BoneSpec>& bones) {
         std::vector<PlainKey> out;
         for (const Key& k : keys) {
             const Ease& e = EASES[k.ease];
-            out.push_back({float(k.time),
-                           float(k.values[0]),
-                           float(k.values[1]),
-                           e.bezier,
-                           {float(e.cx1), float(e.cy1), float(e.cx2), float(e.cy2)}});
+            out.push_back({float(k.time), float(k.values[0]), float(k.values[1]),
+                           e.bezier
+                               ? Curve(Curve::Bezier, float(e.cx1), float(e.cy1), float(e.cx2), float(e.cy2))
+                               : Curve()});
         }
         return out;
     };
@@ -284,7 +285,7 @@ void samplePlain(const std::vector<PlainKey>& keys, float time, float& v0, float
     }
     const PlainKey& a = keys[next - 1];
     const PlainKey& b = keys[next];
-    const float share = ease(a.bezier, a.curve, (time - a.time) / (b.time - a.time));
+    const float share = a.curve.apply((time - a.time) / (b.time - a.time));
     v0 = a.v0 + (b.v0 - a.v0) * share;
     v1 = a.v1 + (b.v1 - a.v1) * share;
 }

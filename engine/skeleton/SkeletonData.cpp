@@ -82,17 +82,19 @@ Curve::Curve(Type type, float x1, float y1, float x2, float y2)
     // miss is a smooth bump between the span's ends, and far below what a float tells apart.
     constexpr int POINTS = 4;
     for (int span = 0; span < SPANS; ++span) {
-        bool exact = true;
-        for (int i = 0; i < POINTS && exact; ++i) {
+        bool good = true;
+        for (int i = 0; i < POINTS && good; ++i) {
             const float t = (static_cast<float>(span) + (i + 0.5f) / POINTS) / SPANS;
-            exact = std::fabs(quick(t) - this->exact(t, 0x1p-40)) <= 0x1p-32;
+            good = std::fabs(quick(t) - exact(t, 0x1p-40)) <= 0x1p-32;
         }
-        if (exact) m_quick |= 1u << span;
+        if (good) m_quick |= 1u << span;
     }
 }
 
-double Curve::exact(double t, double precision) const {
-    const double s = solve(t, t, precision);
+double Curve::exact(float t, double precision) const {
+    double s, rate;
+    guess(t, s, rate);
+    s = solve(t, s, precision);
     return ((m_ya * s + m_yb) * s + m_yc) * s;
 }
 

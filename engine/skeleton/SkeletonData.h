@@ -127,19 +127,24 @@ public:
 private:
     static constexpr int SPANS = 32;
 
-    /// The value at `t` from the table: the curve's parameter where x reaches t guessed by the
-    /// cubic through the ends of the table's span with their slopes, then one Newton step, its
-    /// slope taken from that cubic too so that no division is needed, and taken on the value,
-    /// which moves with the parameter.
-    double quick(float t) const {
+    /// The parameter where x reaches `t` as the table guesses it, and its rate of change with t.
+    void guess(float t, double& s, double& rate) const {
         const float at = t * SPANS;
         const int span = static_cast<int>(at);
         const float u = at - static_cast<float>(span), uu = u * u;
         const float s0 = m_guess[span], a = m_slope[span], b = m_slope[span + 1];
         const float d = m_guess[span + 1] - s0;
         const float c2 = 3 * d - 2 * a - b, c3 = a + b - 2 * d;
-        const double s = (s0 + u * a) + uu * (c2 + u * c3);
-        const double rate = ((a + u * 2 * c2) + uu * 3 * c3) * SPANS;
+        s = (s0 + u * a) + uu * (c2 + u * c3);
+        rate = ((a + u * 2 * c2) + uu * 3 * c3) * SPANS;
+    }
+    /// The value at `t` from the table: the curve's parameter where x reaches t guessed by the
+    /// cubic through the ends of the table's span with their slopes, then one Newton step, its
+    /// slope taken from that cubic too so that no division is needed, and taken on the value,
+    /// which moves with the parameter.
+    double quick(float t) const {
+        double s, rate;
+        guess(t, s, rate);
         const double ss = s * s;
         const double miss = s * ((m_xc + s * m_xb) + ss * m_xa) - t;
         const double y = s * ((m_yc + s * m_yb) + ss * m_ya);
@@ -151,7 +156,8 @@ private:
         return static_cast<float>(m_quick >> static_cast<int>(t * SPANS) & 1u ? quick(t) : exact(t));
     }
     /// The value at `t` where x reaches it within `precision` of the parameter.
-    double exact(double t, double precision = 0x1p-32) const;
+    double exact(float t, double precision = 0x1p-32) const;
+    /// The parameter where x reaches `t` within `precision`, from the guess `s`.
     double solve(double t, double s, double precision) const;
 
     Type m_type = Linear;

@@ -2,8 +2,10 @@
 
 #include <cjson/cJSON.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -51,6 +53,8 @@ private:
     float m_scale;
     std::string m_error;
     int m_attachments = 0;
+    // Files repeat a few eases many times, and a Bézier curve's table takes a while to make.
+    std::map<std::array<float, 4>, Curve> m_curves;
 };
 
 bool Reader::number(const cJSON* object, const char* key, float fallback, float& out,
@@ -122,7 +126,11 @@ bool Reader::curve(const cJSON* key, Curve& out, const std::string& where) {
             v[i] = static_cast<float>(n->valuedouble);
         }
         if (v[0] < 0 || v[0] > 1 || v[2] < 0 || v[2] > 1) return fail(where + ": Bezier x outside [0, 1]");
-        out = Curve(Curve::Bezier, v[0], v[1], v[2], v[3]);
+        const std::array<float, 4> points{v[0], v[1], v[2], v[3]};
+        auto known = m_curves.find(points);
+        if (known == m_curves.end())
+            known = m_curves.emplace(points, Curve(Curve::Bezier, v[0], v[1], v[2], v[3])).first;
+        out = known->second;
         return true;
     }
     return fail(where + ": a bad curve");
