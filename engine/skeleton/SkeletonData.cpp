@@ -72,20 +72,21 @@ Curve::Curve(Type type, float x1, float y1, float x2, float y2)
         const double t = double(i) / SPANS;
         m_guess[i] = static_cast<float>(solve(t, t, 0x1p-40));
     }
-    // Where x stands still the slope is unbounded: that span's guess is poor, and it is solved.
+    // Where x stands still the parameter's slope is unbounded: capped, it makes a poor guess, and
+    // the span fails the check below.
     for (int i = 0; i <= SPANS; ++i) {
         const double s = m_guess[i];
         const double slope = (3 * m_xa * s + 2 * m_xb) * s + m_xc;
         m_slope[i] = static_cast<float>(1 / std::max(slope, 1e-3) / SPANS);
     }
-    // A span is quick where its value is within 2^-32 of the exact one at points across it: its
+    // A span is quick where its value is within 2^-30 of the exact one at points across it: its
     // miss is a smooth bump between the span's ends, and far below what a float tells apart.
     constexpr int POINTS = 4;
     for (int span = 0; span < SPANS; ++span) {
         bool good = true;
         for (int i = 0; i < POINTS && good; ++i) {
             const float t = (static_cast<float>(span) + (i + 0.5f) / POINTS) / SPANS;
-            good = std::fabs(quick(t) - exact(t, 0x1p-40)) <= 0x1p-32;
+            good = std::fabs(quick(t) - exact(t, 0x1p-40)) <= 0x1p-30;
         }
         if (good) m_quick |= 1u << span;
     }

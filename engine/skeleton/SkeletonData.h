@@ -127,7 +127,8 @@ public:
 private:
     static constexpr int SPANS = 32;
 
-    /// The parameter where x reaches `t` as the table guesses it, and its rate of change with t.
+    /// The parameter where x reaches `t` as the table guesses it, and its rate of change with t:
+    /// the cubic through the ends of t's span with their slopes.
     void guess(float t, double& s, double& rate) const {
         const float at = t * SPANS;
         const int span = static_cast<int>(at);
@@ -138,10 +139,8 @@ private:
         s = (s0 + u * a) + uu * (c2 + u * c3);
         rate = ((a + u * 2 * c2) + uu * 3 * c3) * SPANS;
     }
-    /// The value at `t` from the table: the curve's parameter where x reaches t guessed by the
-    /// cubic through the ends of the table's span with their slopes, then one Newton step, its
-    /// slope taken from that cubic too so that no division is needed, and taken on the value,
-    /// which moves with the parameter.
+    /// The value at `t` from the table's guess and one Newton step, its slope taken from the guess
+    /// too so that no division is needed, and taken on the value, which moves with the parameter.
     double quick(float t) const {
         double s, rate;
         guess(t, s, rate);
@@ -164,7 +163,7 @@ private:
     float m_x1 = 0, m_y1 = 0, m_x2 = 1, m_y2 = 1;
     uint32_t m_quick = 0;           // a bit for each span of the table where its value is exact
     float m_guess[SPANS + 1] = {};  // the parameter where x reaches i / SPANS
-    float m_slope[SPANS + 1] = {};  // its rate of change there, over a span
+    float m_slope[SPANS + 1] = {};  // its rate of change with the time there, times a span's width
     // x(s) = ((xa s + xb) s + xc) s and likewise y.
     double m_xa = 0, m_xb = 0, m_xc = 0, m_ya = 0, m_yb = 0, m_yc = 0;
 };
@@ -184,9 +183,8 @@ struct CurveTimeline {
     std::vector<CurveKey> keys;
     int valueCount() const { return kind == Rotate ? 1 : kind == Colour ? 4 : 2; }
 
-    /// The values at `time`; false before the first key. `hint`
-    /// is the caller's memory of the key this found last, so that time running forward finds its
-    /// key without a search.
+    /// The values at `time`; false before the first key. `hint` is the caller's memory of the key
+    /// this found last, so that time running forward finds its key without a search.
     bool sample(float time, float out[4], int& hint) const {
         const size_t n = keys.size();
         if (n == 0 || time < keys[0].time) return false;

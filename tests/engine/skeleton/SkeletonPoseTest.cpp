@@ -88,6 +88,27 @@ TEST(SkeletonCurve, TimelinesAtAndBetweenKeysForEachCurve) {
     }
 }
 
+TEST(SkeletonCurve, RememberedKeysFollowTimeForwardBackAndAcrossManyKeys) {
+    CurveTimeline timeline;
+    timeline.kind = CurveTimeline::Translate;
+    for (int i = 0; i <= 4; ++i) {  // linear keys a second apart: the value is ten times the time
+        CurveKey key;
+        key.time = static_cast<float>(i);
+        key.values[0] = 10.0f * static_cast<float>(i);
+        timeline.keys.push_back(key);
+    }
+    for (int start : {0, 3, 99, -5}) {  // a hint from anywhere, even out of range
+        int hint = start;
+        for (float time : {0.5f, 0.6f, 1.5f, 3.9f, 0.2f, 4.5f, 2.0f, 2.0f, 1.0f, 0.0f}) {
+            float out[4];
+            ASSERT_TRUE(timeline.sample(time, out, hint)) << time;
+            EXPECT_NEAR(out[0], 10 * std::min(time, 4.0f), 1e-4) << "at " << time << " from hint " << start;
+        }
+        float out[4];
+        EXPECT_FALSE(timeline.sample(-1, out, hint));
+    }
+}
+
 TEST(SkeletonCurve, BezierSolvesTimeBeforeValue) {
     // Fast start, slow end: more than half the change in the first half of the time.
     const Curve out{Curve::Bezier, 0, 0.5f, 0.5f, 1};
