@@ -20,8 +20,18 @@ void keepAll(const std::vector<FiniteTimeAction*>& actions, Child* slots) {
         if (a) new (slots++) Child(a);
 }
 
+// The block's size goes in front of it, for its release.
 void* withChildren(size_t size, ChildCount children, size_t extraPerChild = 0) {
-    return ::operator new(size + children.count * (sizeof(Child) + extraPerChild));
+    size_t total = sizeof(size_t) + size + children.count * (sizeof(Child) + extraPerChild);
+    auto* block = static_cast<size_t*>(action_memory::allocate(total));
+    *block = total;
+    return block + 1;
+}
+
+void releaseWithChildren(void* object) {
+    if (!object) return;
+    size_t* block = static_cast<size_t*>(object) - 1;
+    action_memory::release(block, *block);
 }
 }  // namespace
 
@@ -36,8 +46,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 void* Sequence::operator new(size_t size, ChildCount children) { return withChildren(size, children); }
-void Sequence::operator delete(void* block, ChildCount) { ::operator delete(block); }
-void Sequence::operator delete(void* block) { ::operator delete(block); }
+void Sequence::operator delete(void* block, ChildCount) { releaseWithChildren(block); }
+void Sequence::operator delete(void* block) { releaseWithChildren(block); }
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0), m_count(static_cast<uint32_t>(countOf(actions).count)) {
@@ -107,8 +117,8 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 void* Spawn::operator new(size_t size, ChildCount children) {
     return withChildren(size, children, sizeof(bool));
 }
-void Spawn::operator delete(void* block, ChildCount) { ::operator delete(block); }
-void Spawn::operator delete(void* block) { ::operator delete(block); }
+void Spawn::operator delete(void* block, ChildCount) { releaseWithChildren(block); }
+void Spawn::operator delete(void* block) { releaseWithChildren(block); }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0), m_count(static_cast<uint32_t>(countOf(actions).count)) {

@@ -18,17 +18,21 @@ public:
     void retain();
     void release();  // destroys the object when the count reaches 0
     Ref* autorelease();
-    unsigned getReferenceCount() const { return m_referenceCount.load(std::memory_order_relaxed); }
+    unsigned getReferenceCount() const { return m_referenceCount.load(std::memory_order_relaxed) & ~WATCHED; }
 
 private:
     template <class T>
     friend class WeakRef;
     /// Shared with every weak reference to this object; set to false as its destruction begins.
-    const std::shared_ptr<bool>& aliveFlag() const;
+    /// Few objects are ever watched, so the flags live in a table of their own rather than in
+    /// every object: an object is its vtable pointer and its count, and a subclass's first
+    /// members fill the rest of its 16 bytes.
+    std::shared_ptr<bool> aliveFlag() const;
     void expireWeakRefs();
 
-    std::atomic<unsigned> m_referenceCount{1};
-    mutable std::shared_ptr<bool> m_alive;
+    /// The top bit of the count: the object has a flag in the table.
+    static constexpr unsigned WATCHED = 1u << 31;
+    mutable std::atomic<unsigned> m_referenceCount{1};
 };
 
 /// A pointer that does not keep its object alive and reads as null once the object is being

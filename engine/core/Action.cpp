@@ -1,12 +1,72 @@
 #include "engine/core/Action.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 
 namespace engine {
 
+namespace action_memory {
+namespace {
+constexpr size_t GRAIN = 8;
+constexpr size_t LARGEST = 512;  // larger blocks come from the general heap
+constexpr size_t CHUNK = 64 * 1024;
+
+struct Pool {
+    std::mutex mutex;
+    void* freed[LARGEST / GRAIN + 1] = {};  // a list of free blocks of each size, linked through them
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+// Never destroyed: actions may be released during static destruction.
+Pool& pool() {
+    static Pool* p = new Pool();
+    return *p;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer watches blocks of the general heap only.
+constexpr bool POOLED = false;
+#else
+constexpr bool POOLED = true;
+#endif
+}  // namespace
+
+void* allocate(size_t size) {
+    if (!POOLED || size > LARGEST) return ::operator new(size);
+    const size_t grains = (std::max(size, sizeof(void*)) + GRAIN - 1) / GRAIN;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (void* block = p.freed[grains]) {
+        p.freed[grains] = *static_cast<void**>(block);
+        return block;
+    }
+    if (p.next == nullptr || static_cast<size_t>(p.end - p.next) < grains * GRAIN) {
+        p.next = static_cast<char*>(::operator new(CHUNK));
+        p.end = p.next + CHUNK;
+    }
+    void* block = p.next;
+    p.next += grains * GRAIN;
+    return block;
+}
+
+void release(void* block, size_t size) {
+    if (!block) return;
+    if (!POOLED || size > LARGEST) {
+        ::operator delete(block);
+        return;
+    }
+    const size_t grains = (std::max(size, sizeof(void*)) + GRAIN - 1) / GRAIN;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    *static_cast<void**>(block) = p.freed[grains];
+    p.freed[grains] = block;
+}
+}  // namespace action_memory
+
 void Action::startWithTarget(Node* target) {
     m_target = target;
-    m_originalTarget = target;
     m_done = false;
 }
 

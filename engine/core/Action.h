@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
 
 class Node;
 
+/// Memory for actions and the action manager's lists. A frame's step reads every running action,
+/// so they are packed end to end in the order they were made, without the general heap's
+/// per-block header and rounding; freed blocks are reused for blocks of the same size. The memory
+/// stays with the process.
+namespace action_memory {
+void* allocate(size_t size);
+void release(void* block, size_t size);
+}  // namespace action_memory
+
 /// Something a node runs over time. The action manager steps it once a frame until it is done.
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
+
+    static void* operator new(size_t size) { return action_memory::allocate(size); }
+    static void operator delete(void* block, size_t size) { action_memory::release(block, size); }
 
     virtual void startWithTarget(Node* target);
     /// Called when the action ends or is stopped; the action lets go of its target.
@@ -21,15 +35,14 @@ public:
     /// Set by the step in which the action reached its end.
     bool isDone() const { return m_done; }
 
+    /// The node it runs on; null once it has stopped.
     Node* getTarget() const { return m_target; }
-    Node* getOriginalTarget() const { return m_originalTarget; }
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
 protected:
+    int m_tag = INVALID_TAG;  // first: it fills the end of the base's 16 bytes
     Node* m_target = nullptr;
-    Node* m_originalTarget = nullptr;
-    int m_tag = INVALID_TAG;
     bool m_done = false;
     // The derived kinds' flags, kept here beside the others so that no padding splits them.
     bool m_composite = false;  // a finite action whose children decide its end
