@@ -133,3 +133,34 @@ TEST_F(ActionManagerTest, TargetsStepInTheOrderTheyCameAfterMostOfThemAreLetGo) 
     EXPECT_EQ(log, (std::vector<int>{3, 6, 8, 1, 10}));
     for (Node* n : nodes) EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
+
+TEST_F(ActionManagerTest, ATargetWithManyActionsFindsAndStopsEachOfThem) {
+    Node* node = addNode();
+    std::vector<RefPtr<Action>> actions;
+    for (int i = 0; i < 12; ++i) {
+        Action* a = node->runAction(MoveBy::create(1, Vec2(1, 0)));
+        a->setTag(100 + i);
+        actions.emplace_back(a);
+    }
+    host.frame();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(node->getActionByTag(100 + i), actions[static_cast<size_t>(i)].get()) << i;
+
+    node->stopActionByTag(103);
+    node->stopAction(actions[10].get());
+    // Stopped by hand while listed, it no longer knows its target; taking it off still works.
+    actions[7]->stop();
+    node->stopAction(actions[7].get());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 9u);
+    EXPECT_EQ(node->getActionByTag(103), nullptr);
+    EXPECT_EQ(node->getActionByTag(110), nullptr);
+    EXPECT_EQ(node->getActionByTag(107), nullptr);
+    EXPECT_EQ(node->getActionByTag(111), actions[11].get());
+
+    host.advance(1.1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    for (size_t i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(actions[i]->isDone(), i != 3 && i != 7 && i != 10)
+            << "the nine left ran to their ends, " << i;
+}

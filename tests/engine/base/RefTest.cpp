@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Values.h"
@@ -139,4 +141,20 @@ TEST(WeakRef, ReadsNullFromTheStartOfItsObjectsDestructionWithoutKeepingItAlive)
     scoped.reset();
     EXPECT_EQ(scoped.get(), nullptr);
     EXPECT_EQ(deaths, 3);
+}
+
+TEST(WeakRef, AnObjectMadeWhereAWatchedOneWasDestroyedIsNotTakenForIt) {
+    alignas(Ref) unsigned char storage[sizeof(Ref)];
+    Ref* first = new (storage) Ref();
+    WeakRef<Ref> old = first;
+    first->retain();
+    EXPECT_EQ(first->getReferenceCount(), 2u) << "watching leaves the count alone";
+    first->~Ref();
+    Ref* second = new (storage) Ref();
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    WeakRef<Ref> fresh = second;
+    EXPECT_EQ(old.get(), nullptr);
+    EXPECT_EQ(fresh.get(), second);
+    second->~Ref();
+    EXPECT_EQ(fresh.get(), nullptr);
 }
