@@ -1,8 +1,13 @@
 #include "engine/core/Action.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine {
 
@@ -10,14 +15,28 @@ namespace action_memory {
 namespace {
 constexpr size_t GRAIN = 8;
 constexpr size_t LARGEST = 512;  // larger blocks come from the general heap
-constexpr size_t CHUNK = 64 * 1024;
+constexpr size_t FIRST_CHUNK = 64 * 1024;
+// A chunk the size of a large page: many actions are read every frame, and on small pages
+// their addresses alone would fill the processor's translation cache.
+constexpr size_t LARGEST_CHUNK = 2 * 1024 * 1024;
 
 struct Pool {
     std::mutex mutex;
     void* freed[LARGEST / GRAIN + 1] = {};  // a list of free blocks of each size, linked through them
     char* next = nullptr;
     char* end = nullptr;
+    size_t chunk = FIRST_CHUNK;  // the next chunk's size: doubles up to LARGEST_CHUNK
 };
+
+char* newChunk(size_t size) {
+    if (size < LARGEST_CHUNK) return static_cast<char*>(::operator new(size));
+    void* chunk = std::aligned_alloc(LARGEST_CHUNK, size);
+    if (!chunk) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(chunk, size, MADV_HUGEPAGE);
+#endif
+    return static_cast<char*>(chunk);
+}
 
 // Never destroyed: actions may be released during static destruction.
 Pool& pool() {
@@ -43,8 +62,9 @@ void* allocate(size_t size) {
         return block;
     }
     if (p.next == nullptr || static_cast<size_t>(p.end - p.next) < grains * GRAIN) {
-        p.next = static_cast<char*>(::operator new(CHUNK));
-        p.end = p.next + CHUNK;
+        p.next = newChunk(p.chunk);
+        p.end = p.next + p.chunk;
+        p.chunk = std::min(p.chunk * 2, LARGEST_CHUNK);
     }
     void* block = p.next;
     p.next += grains * GRAIN;
