@@ -354,14 +354,17 @@ private:
     const uint32_t* m_end;
 };
 
-/// The whole fill when painting cannot make a border (the fill colour is none), which is when the
-/// order seeds are taken in cannot change the result. A row is read once, when the fill first reaches
-/// it, into bit masks of its borders and of its open pixels (neither border nor fill colour), 64
-/// pixels a word; span ends and the runs next to a span are then found with a few bit operations on
-/// masks that stay in the cache, and a marked span only clears its open bits. The picture is written
-/// at the end, row after row, in one pass: the fill colour goes wherever a marked row is neither border
-/// nor open, which is the spans plus pixels that had the fill colour already. It follows the seeds of
-/// `Spans::fill` (same spans, same runs, same order) and paints the same pixels.
+/// The whole fill when painting cannot make a border (the fill colour is none) and the seed is not in
+/// the first column. Then every span but the first is a run of the row's passable pixels (neither
+/// border nor in the first or last column), and the spans a span reaches in a neighbouring row are the
+/// passable runs holding one of that row's open pixels (neither border nor fill colour, not yet filled)
+/// below or above it: which spans are filled does not depend on the order they are found in.
+/// A row is read once, when the fill first reaches it, into bit masks of its passable and open pixels,
+/// 64 a word. The spans a span reaches are found a word at a time with bit operations on the masks and
+/// marked (their open bits cleared) when found; spans within one word are followed on at once, row
+/// after row, the others stacked. The picture is written at the end, row after row, in one pass: the
+/// fill colour goes on every passable pixel not open, which is the spans plus pixels that had the fill
+/// colour already.
 template <class Borders>
 class BitFill {
 public:
@@ -375,48 +378,69 @@ public:
           m_ready(size_t(height), 0),
           m_marked(size_t(height), 0) {
         std::vector<Bits>& bits = scratch();
-        const size_t needed = size_t(m_words) * size_t(height);
+        // Four rows of a word share a cache line, the rows of a band of four lie together.
+        const size_t needed = size_t(m_words) * size_t((height + 3) & ~3) + 4;
         if (bits.size() < needed) bits.resize(needed);
-        m_bits = bits.data();
+        m_bits = bits.data() + ((64 - (reinterpret_cast<uintptr_t>(bits.data()) & 63)) & 63) / sizeof(Bits);
     }
 
+    /// `start` lies on the picture, at column 1 or further right.
     void fill(const Vec2& start) {
-        struct Seed {
-            int x, y, runPixel;
-        };
-        std::vector<Seed> stack;
-        stack.reserve(256);
-        auto push = [&stack](int x, int y, int runPixel) { stack.push_back({x, y, runPixel}); };
+        m_stack.clear();
+        // The first span and the seeds next to it follow the step-by-step rules: the seed may lie
+        // between pixels, and the rows it searches are worked out in floats.
         {
             const int x = int(start.x), y = int(start.y);
-            Bits* r = row(y);
-            const int left = x - leftEnd(r, x), right = rightEnd(r, x) - x;
-            mark(r, y, x - left, x + right);
-            int xRight = int(std::trunc(start.x + float(right) - 1.0f));
+            const Row r = row(y);
+            const int from = leftEnd(r, x), to = rightEnd(r, x);
+            clear(r, y, from, to);
+            int xRight = int(std::trunc(start.x + float(to - x) - 1.0f));
             if (xRight >= m_width) xRight = m_width - 1;
-            int xLeft = int(std::trunc(start.x - float(left)));
+            int xLeft = int(std::trunc(start.x - float(x - from)));
             if (xLeft < 0) xLeft = 0;
-            for (const int ny : {int(std::trunc(start.y - 1.0f)), int(std::trunc(start.y + 1.0f))})
-                runs(ny, xLeft, xRight, push);
+            for (const int ny : {int(std::trunc(start.y - 1.0f)), int(std::trunc(start.y + 1.0f))}) {
+                if (ny <= 0 || ny >= m_height - 1) continue;
+                const Row n = row(ny);
+                firstSeeds(n, xLeft, xRight, [&](int sx, int runPixel) {
+                    if (!((n[runPixel >> 6].open >> (runPixel & 63)) & 1u)) return;
+                    const int f = leftEnd(n, sx), t = rightEnd(n, sx);
+                    if (f >= t) return;
+                    clear(n, ny, f, t);
+                    pushSpan(ny, f, t);
+                });
+            }
         }
-        while (!stack.empty()) {
-            const Seed s = stack.back();
-            stack.pop_back();
-            // Open when it was found: marked since means its span is done.
-            if (!((row(s.y)[s.runPixel >> 6].open >> (s.runPixel & 63)) & 1u)) continue;
-            Bits* r = row(s.y);
-            const int from = leftEnd(r, s.x), to = rightEnd(r, s.x);
-            mark(r, s.y, from, to);
-            runs(s.y - 1, from, to - 1, push);
-            runs(s.y + 1, from, to - 1, push);
+        while (!m_stack.empty()) {
+            const Item it = m_stack.back();
+            m_stack.pop_back();
+            if (it.k0 == it.k1) {
+                walk(it.y, it.k0, it.first);
+                continue;
+            }
+            for (const int ny : {it.y - 1, it.y + 1}) {
+                if (ny <= 0 || ny >= m_height - 1) continue;
+                const Row n = row(ny);
+                for (int k = it.k0; k <= it.k1; ++k) {
+                    const uint64_t from = k == it.k0 ? it.first : k == it.k1 ? it.last : ~uint64_t(0);
+                    if (const uint64_t found = spread(n, ny, k, from))
+                        m_stack.push_back({ny, k, k, found, 0});
+                }
+            }
         }
         paint();
     }
 
 private:
     struct Bits {
-        uint64_t border;  // bits past the last column are set
-        uint64_t open;    // cleared as spans are marked
+        uint64_t pass;  // neither border nor in the first or last column
+        uint64_t open;  // neither border nor fill colour, in the row; cleared as spans are marked
+    };
+
+    /// Spans of row y whose neighbours are still to be searched: words k0..k1 of the row, `first` the
+    /// bits of word k0, `last` those of k1 when it is another word, the words between whole.
+    struct Item {
+        int y, k0, k1;
+        uint64_t first, last;
     };
 
     /// Grown to the largest picture filled on this thread and kept: a fresh one for each fill would be
@@ -426,8 +450,16 @@ private:
         return bits;
     }
 
-    Bits* row(int y) {
-        Bits* r = m_bits + size_t(y) * size_t(m_words);
+    /// One row's words, four apart.
+    struct Row {
+        Bits* p;
+        Bits& operator[](int k) const { return p[size_t(k) * 4]; }
+    };
+
+    Row rowAt(int y) const { return {m_bits + size_t(y >> 2) * size_t(m_words) * 4 + size_t(y & 3)}; }
+
+    Row row(int y) {
+        const Row r = rowAt(y);
         if (!m_ready[size_t(y)]) {
 #if defined(__SSE2__)
             // The row is read once: past the caches that keep the masks.
@@ -473,40 +505,33 @@ private:
             notOpen |= uint64_t(b || p[i] == m_fill) << i;
         }
         const uint64_t inside = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
-        return {border | ~inside, ~notOpen & inside};
+        // The first and last columns are never painted but by the first span.
+        uint64_t inner = inside;
+        if (k == 0) inner &= ~uint64_t(1);
+        if (64 * k + n == m_width) inner &= ~(uint64_t(1) << (n - 1));
+        return {~border & inner, ~notOpen & inside};
     }
 
-    /// Where painting from x rightward stops: the first border at or after x, or the last column.
-    int rightEnd(const Bits* r, int x) const {
-        const int last = m_width - 1;
-        if (x >= last) return x;
+    /// Where painting from x rightward stops: x itself unless it is passable, else the end of its run.
+    int rightEnd(const Row& r, int x) const {
         int k = x >> 6;
-        uint64_t b = r[k].border & (~uint64_t(0) << (x & 63));
-        while (!b) {
-            if (64 * (k + 1) >= last) return last;
-            b = r[++k].border;
-        }
-        const int at = 64 * k + __builtin_ctzll(b);
-        return at < last ? at : last;
+        uint64_t stops = ~r[k].pass & (~uint64_t(0) << (x & 63));
+        while (!stops) stops = ~r[++k].pass;  // the last column is not passable
+        return 64 * k + __builtin_ctzll(stops);
     }
 
-    /// The first pixel painted leftward from x − 1: right of the nearest border before x, never the
-    /// first column (x itself when there is nothing to paint).
-    int leftEnd(const Bits* r, int x) const {
-        if (x <= 1) return x;
+    /// The first pixel painted leftward from x − 1: x itself unless x − 1 is passable, else the start
+    /// of its run. x is at least 1.
+    int leftEnd(const Row& r, int x) const {
         const int from = x - 1;
         int k = from >> 6;
-        uint64_t b = r[k].border & (~uint64_t(0) >> (63 - (from & 63)));
-        while (!b) {
-            if (k == 0) return 1;
-            b = r[--k].border;
-        }
-        const int at = 64 * k + 63 - __builtin_clzll(b);
-        return at >= 1 ? at + 1 : 1;
+        uint64_t stops = ~r[k].pass & (~uint64_t(0) >> (63 - (from & 63)));
+        while (!stops) stops = ~r[--k].pass;  // the first column is not passable
+        return 64 * k + 63 - __builtin_clzll(stops) + 1;
     }
 
-    /// Marks [from, to) of row y as painted.
-    void mark(Bits* r, int y, int from, int to) {
+    /// Clears the open bits of [from, to) in row y.
+    void clear(const Row& r, int y, int from, int to) {
         if (from >= to) return;
         m_marked[size_t(y)] = 1;
         for (int k = from >> 6, last = (to - 1) >> 6; k <= last; ++k) {
@@ -517,15 +542,18 @@ private:
         }
     }
 
-    /// push(x, y, runPixel) for each open run of row y within [xl, xr], left to right: x is the pixel
+    void pushSpan(int y, int from, int to) {
+        const int k0 = from >> 6, k1 = (to - 1) >> 6;
+        uint64_t first = ~uint64_t(0) << (from & 63);
+        const uint64_t last = (to & 63) ? ~uint64_t(0) >> (64 - (to & 63)) : ~uint64_t(0);
+        if (k0 == k1) first &= last;
+        m_stack.push_back({y, k0, k1, first, last});
+    }
+
+    /// seed(x, runPixel) for each open run of row r within [xl, xr], left to right: x is the pixel
     /// right of the run, or xr when the run reaches it, and runPixel the run's last pixel.
-    template <class Push>
-    void runs(int y, int xl, int xr, Push& push) {
-        if (y <= 0 || y >= m_height - 1) return;
-        if (xl < 0) xl = 0;
-        if (xr > m_width - 1) xr = m_width - 1;
-        if (xl > xr) return;
-        const Bits* r = row(y);
+    template <class Seed>
+    void firstSeeds(const Row& r, int xl, int xr, Seed&& seed) const {
         const int first = xl >> 6, last = xr >> 6;
         auto masked = [&](int k) {
             uint64_t o = r[k].open;
@@ -536,15 +564,115 @@ private:
         uint64_t cur = masked(first);
         for (int k = first; k <= last; ++k) {
             const uint64_t next = k < last ? masked(k + 1) : 0;
-            // A run ends where an open pixel is followed by one that is not (or by xr's right).
             for (uint64_t ends = cur & ~((cur >> 1) | (next << 63)); ends; ends &= ends - 1) {
                 const int e = 64 * k + __builtin_ctzll(ends);
-                if (e == xr)
-                    push(xr, y, xr);
-                else
-                    push(e + 1, y, e);
+                seed(e == xr ? xr : e + 1, e);
             }
             cur = next;
+        }
+    }
+
+    /// The passable runs of `pass` holding a bit of `seeds` (a part of it).
+    static uint64_t runsHolding(uint64_t pass, uint64_t seeds) {
+        // Upward from each run's lowest seed: the carry runs to the run's end.
+        const uint64_t up = (((pass + seeds) ^ pass) | seeds) & pass;
+        // Downward from the lowest seed to the start of its run; the other runs' seeds are mostly their
+        // first pixels, as the row above or below reaches them from a span that began further left.
+        const uint64_t lowest = seeds & (0 - seeds), below = ~pass & (lowest - 1);
+        const int start = below ? 64 - __builtin_clzll(below) : 0;
+        const uint64_t spans = up | ((lowest - 1) & (~uint64_t(0) << start));
+        const uint64_t starts = spans & ~(spans << 1);
+        if (__builtin_expect(!(starts & (pass << 1)), 1)) return spans;
+        // A run whose seeds begin after its start: downward by doubling steps.
+        uint64_t down = seeds, p = pass;
+        down |= p & (down >> 1), p &= p >> 1;
+        down |= p & (down >> 2), p &= p >> 2;
+        down |= p & (down >> 4), p &= p >> 4;
+        down |= p & (down >> 8), p &= p >> 8;
+        down |= p & (down >> 16), p &= p >> 16;
+        down |= p & (down >> 32);
+        return up | down;
+    }
+
+    /// Marks the spans of row ny reached from the bits `from` of word k in a neighbouring row. Returns
+    /// those within the word, for the caller to go on with; spans reaching past it are stacked.
+    __attribute__((always_inline)) uint64_t spread(const Row& n, int ny, int k, uint64_t from) {
+        const uint64_t seeds = from & n[k].open;
+        if (!seeds) return 0;
+        const uint64_t spans = runsHolding(n[k].pass, seeds);
+        n[k].open &= ~spans;
+        m_marked[size_t(ny)] = 1;
+        // The first and last columns are not passable: no span goes on past the row's ends.
+        const bool left = (spans & 1u) && (n[k - 1].pass >> 63);
+        const bool right = (spans >> 63) && (n[k + 1].pass & 1u);
+        if (!left && !right) return spans;
+        // A span reaching past the word goes on as one item over all its words.
+        uint64_t rest = spans;
+        if (spans == ~uint64_t(0)) {
+            uint64_t first = spans, last = spans;
+            const int k0 = left ? extendLeft(n, k, first) : k, k1 = right ? extendRight(n, k, last) : k;
+            m_stack.push_back({ny, k0, k1, first, last});
+            return 0;
+        }
+        if (left) {
+            const uint64_t low = spans & ~(spans + 1);
+            rest &= ~low;
+            uint64_t first;
+            const int k0 = extendLeft(n, k, first);
+            m_stack.push_back({ny, k0, k, first, low});
+        }
+        if (right) {
+            const uint64_t high = ~uint64_t(0) << (64 - __builtin_clzll(~spans));
+            rest &= ~high;
+            uint64_t last;
+            const int k1 = extendRight(n, k, last);
+            m_stack.push_back({ny, k, k1, high, last});
+        }
+        return rest;
+    }
+
+    /// Spreads from spans within word k of row y, and on from what they reach within the word, one
+    /// row after another as a corridor goes, without going through the stack.
+    void walk(int y, int k, uint64_t spans) {
+        for (;;) {
+            uint64_t next = 0;
+            int nextY = 0;
+            for (const int ny : {y - 1, y + 1}) {
+                if (ny <= 0 || ny >= m_height - 1) continue;
+                const uint64_t found = spread(row(ny), ny, k, spans);
+                if (!found) continue;
+                if (next) m_stack.push_back({nextY, k, k, next, 0});
+                next = found;
+                nextY = ny;
+            }
+            if (!next) return;
+            y = nextY;
+            spans = next;
+        }
+    }
+
+    /// Follows a span from word k leftward, clearing its open bits; returns its first word and bits.
+    int extendLeft(const Row& n, int k, uint64_t& bits) const {
+        for (int j = k - 1;; --j) {
+            const uint64_t q = n[j].pass;
+            const uint64_t run = ~q ? ~uint64_t(0) << (64 - __builtin_clzll(~q)) : ~uint64_t(0);
+            n[j].open &= ~run;
+            if (run != ~uint64_t(0) || !(n[j - 1].pass >> 63)) {
+                bits = run;
+                return j;
+            }
+        }
+    }
+
+    int extendRight(const Row& n, int k, uint64_t& bits) const {
+        for (int j = k + 1;; ++j) {
+            const uint64_t q = n[j].pass;
+            const uint64_t run = q & ~(q + 1);
+            n[j].open &= ~run;
+            if (run != ~uint64_t(0) || j + 1 == m_words || !(n[j + 1].pass & 1u)) {
+                bits = run;
+                return j;
+            }
         }
     }
 
@@ -552,10 +680,10 @@ private:
     void paint() {
         for (int y = 0; y < m_height; ++y) {
             if (!m_marked[size_t(y)]) continue;
-            const Bits* r = m_bits + size_t(y) * size_t(m_words);
+            const Row r = rowAt(y);
             uint32_t* p = m_pixels + size_t(y) * size_t(m_width);
             for (int k = 0; k < m_words; ++k)
-                if (const uint64_t marked = ~(r[k].border | r[k].open))
+                if (const uint64_t marked = r[k].pass & ~r[k].open)
                     paintWord(p + 64 * k, marked, std::min(64, m_width - 64 * k));
         }
 #if defined(__SSE2__)
@@ -577,14 +705,26 @@ private:
                 for (int j = 0; j < 64; j += 4) _mm_storeu_si128(reinterpret_cast<Block*>(p + j), fill);
             return;
         }
+        // Sixteen pixels at a time, a cache line when the row is aligned: lines with nothing to
+        // paint are left alone, the others blended without a branch per block.
+        for (; marked && i + 16 <= n; i += 16, marked >>= 16) {
+            const unsigned group = unsigned(marked & 0xFFFFu);
+            if (!group) continue;
+            Block* q = reinterpret_cast<Block*>(p + i);
+            if (group == 0xFFFFu) {
+                for (int j = 0; j < 4; ++j) _mm_storeu_si128(q + j, fill);
+                continue;
+            }
+            for (int j = 0; j < 4; ++j) {
+                const Block paint = m_lanes[(group >> (4 * j)) & 15u];
+                const Block v = _mm_loadu_si128(q + j);
+                _mm_storeu_si128(q + j, _mm_or_si128(_mm_and_si128(paint, fill), _mm_andnot_si128(paint, v)));
+            }
+        }
         for (; marked && i + 4 <= n; i += 4, marked >>= 4) {
             const unsigned nibble = unsigned(marked & 15u);
             if (!nibble) continue;
             Block* q = reinterpret_cast<Block*>(p + i);
-            if (nibble == 15u) {
-                _mm_storeu_si128(q, fill);
-                continue;
-            }
             const Block paint = m_lanes[nibble];
             const Block v = _mm_loadu_si128(q);
             _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(paint, fill), _mm_andnot_si128(paint, v)));
@@ -611,6 +751,7 @@ private:
     uint32_t m_fill;
     Borders m_borders;
     Bits* m_bits = nullptr;  // read only in rows m_ready marks
+    std::vector<Item> m_stack;
     std::vector<uint8_t> m_ready, m_marked;
 };
 
@@ -727,7 +868,9 @@ void ZKGraphics::fillColor(Image* image, const Vec2& seed, const Color4B& fill,
     uint32_t* pixels = pixelWords(image);
     withBorders(borders, tolerance, [&](const auto& test) {
         using Test = std::decay_t<decltype(test)>;
-        if (test.is(packed(fill)))
+        // A seed in the first column paints it, there and in the rows its span reaches down a
+        // column of single pixels: the step-by-step fill keeps that case.
+        if (test.is(packed(fill)) || start.x < 1.0f)
             Spans<Test>(pixels, width, height, packed(fill), test).fill(start);
         else
             BitFill<Test>(pixels, width, height, packed(fill), test).fill(start);

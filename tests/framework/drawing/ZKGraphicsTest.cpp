@@ -179,6 +179,10 @@ const std::vector<std::string> CHANNEL = {
     "#.#.############...#", "#...################", "####################",
 };
 
+// Wide enough that a seed just short of column 1024 has its span's right end, worked out in floats,
+// round up onto the last column.
+const std::vector<std::string> WIDE(4, std::string(1100, '.'));
+
 }  // namespace
 
 TEST(ZKGraphicsFill, MatchesTheAlgorithmOnFixtures) {
@@ -208,6 +212,7 @@ TEST(ZKGraphicsFill, MatchesTheAlgorithmOnFixtures) {
         {"one-pixel channel", CHANNEL, {1, 1}, {BLACK}, 0},
         {"channel's far end", CHANNEL, {18, 6}, {BLACK}, 0},
         {"area already filled", CHANNEL, {6, 5}, {BLACK}, 0},
+        {"span's end rounded onto the last column", WIDE, {std::nextafter(1024.0f, 0.0f), 1}, {BLACK}, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(joined(fastFill(c.rows, c.seed, c.borders, c.tolerance)),
