@@ -1,14 +1,20 @@
-// The colouring fill on 2048 × 2048 pictures against OpenCV's floodFill (4-connected, exact colour,
-// over the same RGBA words seen as one 32-bit channel), and the blank fill against a plain copy of the
-// picture, the memory floor. The fillers take turns, round after round, so that a shared machine's load
-// falls on all of them alike; the figures are medians. Goals: ours at least 1.5 times OpenCV's speed on
-// every picture, and the blank fill within twice the copy.
+// The colouring fill on 2048 × 2048 pictures against OpenCV's floodFill (4-connected), and the blank
+// fill against a plain copy of the picture, the memory floor. The exact fill (one border colour) meets
+// OpenCV's fill of a single colour over the same RGBA words seen as one 32-bit channel. The tolerance
+// fill meets OpenCV's fixed range on its own BGR copy (the copy made untimed) of the same pictures with
+// anti-aliased grey fringes beside the walls: on greys, "within the tolerance of black, summed over the
+// channels" and "darker than the range below the white seed, channel by channel" pick the same pixels,
+// which is checked before anything is timed against it. The fillers take turns, round after round, so
+// that a shared machine's load falls on all of them alike; the figures are medians of wall time, with
+// the median thread CPU time beside ours. Goals: ours at least 1.5 times OpenCV's speed on every
+// picture, and the blank fill within twice the copy.
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <utility>
@@ -32,6 +38,10 @@ constexpr double FLOOR_GOAL = 2.0;
 const Color4B WHITE(255, 255, 255, 255);
 const Color4B BLACK(0, 0, 0, 255);
 const Color4B FILL(40, 120, 220, 255);
+// Fringe greys at or below TOLERANCE / 3 count as borders; OpenCV's range reaches down to the first
+// grey above that.
+constexpr int TOLERANCE = 60;
+constexpr int RANGE_BELOW_WHITE = 255 - (TOLERANCE / 3 + 1);
 
 struct Picture {
     std::string name;
@@ -107,14 +117,65 @@ Picture spiral() {
     return {"spiral", std::move(px), Vec2(4, SIDE / 2)};
 }
 
-double millisecondsOf(const std::chrono::steady_clock::time_point& start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+/// The picture with the white pixels beside a black one turned grey, some dark enough to be borders
+/// within the tolerance and most not, as anti-aliasing leaves them.
+Picture fringed(const Picture& pic) {
+    static const uint8_t greys[] = {12, 20, 21, 90, 160, 230};
+    Picture out{pic.name + "~", pic.words, pic.seed};
+    std::mt19937 random(2);
+    for (int y = 1; y < SIDE - 1; ++y)
+        for (int x = 1; x < SIDE - 1; ++x) {
+            const size_t i = size_t(y) * SIDE + size_t(x);
+            if (pic.words[i] != word(WHITE)) continue;
+            const bool besideWall = pic.words[i - 1] == word(BLACK) || pic.words[i + 1] == word(BLACK) ||
+                                    pic.words[i - SIDE] == word(BLACK) || pic.words[i + SIDE] == word(BLACK);
+            // The seed stays white: OpenCV's range is taken from it.
+            if (!besideWall || (x == int(pic.seed.x) && y == int(pic.seed.y))) continue;
+            // Dark greys are rare, so that the corridors stay open.
+            const uint8_t g = random() % 8 ? greys[2 + random() % 4] : greys[random() % 2];
+            out.words[i] = word(Color4B(g, g, g, 255));
+        }
+    return out;
 }
+
+/// The picture as OpenCV's three-channel blue-green-red bytes.
+std::vector<uint8_t> bgrOf(const std::vector<uint32_t>& words) {
+    std::vector<uint8_t> bgr(words.size() * 3);
+    const auto* rgba = reinterpret_cast<const uint8_t*>(words.data());
+    for (size_t i = 0; i < words.size(); ++i)
+        bgr[3 * i] = rgba[4 * i + 2], bgr[3 * i + 1] = rgba[4 * i + 1], bgr[3 * i + 2] = rgba[4 * i];
+    return bgr;
+}
+
+struct Clocks {
+    std::chrono::steady_clock::time_point wall;
+    std::clock_t cpu;
+};
+
+Clocks now() { return {std::chrono::steady_clock::now(), std::clock()}; }
+
+double wallMs(const Clocks& start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start.wall).count();
+}
+
+double cpuMs(const Clocks& start) { return double(std::clock() - start.cpu) * 1e3 / CLOCKS_PER_SEC; }
 
 bool sameInside(const uint32_t* a, const uint32_t* b) {
     for (int y = 1; y < SIDE - 1; ++y)
         if (std::memcmp(a + size_t(y) * SIDE + 1, b + size_t(y) * SIDE + 1, (SIDE - 2) * 4) != 0)
             return false;
+    return true;
+}
+
+bool sameInside(const uint32_t* words, const uint8_t* bgr) {
+    const auto* rgba = reinterpret_cast<const uint8_t*>(words);
+    for (int y = 1; y < SIDE - 1; ++y)
+        for (int x = 1; x < SIDE - 1; ++x) {
+            const size_t i = size_t(y) * SIDE + size_t(x);
+            if (rgba[4 * i + 2] != bgr[3 * i] || rgba[4 * i + 1] != bgr[3 * i + 1] ||
+                rgba[4 * i] != bgr[3 * i + 2])
+                return false;
+        }
     return true;
 }
 
@@ -135,31 +196,50 @@ int main(int argc, char** argv) {
             if (p.name.find(only) != std::string::npos || p.name == "blank") kept.push_back(std::move(p));
         pictures = std::move(kept);
     }
+    // The exact fills first, then the tolerance fills on the fringed pictures.
+    const size_t exact = pictures.size();
+    for (size_t i = 0; i < exact; ++i) pictures.push_back(fringed(pictures[i]));
+    std::vector<std::vector<uint8_t>> bgr(pictures.size());
+    for (size_t i = exact; i < pictures.size(); ++i) bgr[i] = bgrOf(pictures[i].words);
 
     const size_t bytes = size_t(SIDE) * SIDE * 4;
     RefPtr<Image> ours = Image::allocate(SIDE, SIDE, false);
     std::vector<uint32_t> peer(size_t(SIDE) * SIDE), copy(size_t(SIDE) * SIDE);
-    std::vector<std::vector<double>> oursMs(pictures.size()), peerMs(pictures.size());
+    std::vector<uint8_t> peerBgr(size_t(SIDE) * SIDE * 3);
+    std::vector<std::vector<double>> oursMs(pictures.size()), oursCpuMs(pictures.size()),
+        peerMs(pictures.size());
     std::vector<double> copyMs;
     bool same = true;
 
     for (int round = 0; round < ROUNDS; ++round) {
         for (size_t i = 0; i < pictures.size(); ++i) {
             const Picture& pic = pictures[i];
+            const bool tolerant = i >= exact;
             auto runOurs = [&] {
                 std::memcpy(ours->getData(), pic.words.data(), bytes);
-                const auto start = std::chrono::steady_clock::now();
-                ZKGraphics::fillColor(ours.get(), pic.seed, FILL, BLACK, 0);
-                oursMs[i].push_back(millisecondsOf(start));
+                const Clocks start = now();
+                ZKGraphics::fillColor(ours.get(), pic.seed, FILL, BLACK, tolerant ? TOLERANCE : 0);
+                oursMs[i].push_back(wallMs(start));
+                oursCpuMs[i].push_back(cpuMs(start));
             };
             auto runPeer = [&] {
+                const cv::Point seed(int(pic.seed.x), int(pic.seed.y));
+                if (tolerant) {
+                    std::memcpy(peerBgr.data(), bgr[i].data(), peerBgr.size());
+                    cv::Mat view(SIDE, SIDE, CV_8UC3, peerBgr.data());
+                    const Clocks start = now();
+                    cv::floodFill(view, seed, cv::Scalar(FILL.b, FILL.g, FILL.r), nullptr,
+                                  cv::Scalar::all(RANGE_BELOW_WHITE), cv::Scalar::all(0),
+                                  4 | cv::FLOODFILL_FIXED_RANGE);
+                    peerMs[i].push_back(wallMs(start));
+                    return;
+                }
                 std::memcpy(peer.data(), pic.words.data(), bytes);
                 cv::Mat view(SIDE, SIDE, CV_32SC1, peer.data());
-                const auto start = std::chrono::steady_clock::now();
-                cv::floodFill(view, cv::Point(int(pic.seed.x), int(pic.seed.y)),
-                              cv::Scalar(double(int32_t(word(FILL)))), nullptr, cv::Scalar(0), cv::Scalar(0),
-                              4);
-                peerMs[i].push_back(millisecondsOf(start));
+                const Clocks start = now();
+                cv::floodFill(view, seed, cv::Scalar(double(int32_t(word(FILL)))), nullptr, cv::Scalar(0),
+                              cv::Scalar(0), 4);
+                peerMs[i].push_back(wallMs(start));
             };
             if (round % 2) {
                 runPeer();
@@ -168,27 +248,30 @@ int main(int argc, char** argv) {
                 runOurs();
                 runPeer();
             }
-            if (round == 0 && !sameInside(reinterpret_cast<const uint32_t*>(ours->getData()), peer.data())) {
+            const auto* filled = reinterpret_cast<const uint32_t*>(ours->getData());
+            if (round == 0 &&
+                !(tolerant ? sameInside(filled, peerBgr.data()) : sameInside(filled, peer.data()))) {
                 std::printf("%s: our fill and OpenCV's differ inside the picture\n", pic.name.c_str());
                 same = false;
             }
         }
-        const auto start = std::chrono::steady_clock::now();
+        const Clocks start = now();
         std::memcpy(copy.data(), pictures[0].words.data(), bytes);
-        copyMs.push_back(millisecondsOf(start));
+        copyMs.push_back(wallMs(start));
     }
 
     bool ok = same;
     const double copyMedian = bench::spread(copyMs).median;
     for (size_t i = 0; i < pictures.size(); ++i) {
+        if (i == exact) std::printf("with a tolerance of %d (OpenCV: fixed range)\n", TOLERANCE);
         const double o = bench::spread(oursMs[i]).median, p = bench::spread(peerMs[i]).median;
         const bool fast = p / o >= SPEED_GOAL;
         ok &= fast;
         std::printf(
-            "%-7s ours %.2f ms (%.0f Mpx/s), OpenCV %.2f ms (%.0f Mpx/s): %.2fx its speed (goal >= %.1f) "
-            "%s\n",
-            pictures[i].name.c_str(), o, SIDE * double(SIDE) / o / 1e3, p, SIDE * double(SIDE) / p / 1e3,
-            p / o, SPEED_GOAL, fast ? "ok" : "MISSED");
+            "%-8s ours %.2f ms (%.0f Mpx/s; CPU %.2f ms), OpenCV %.2f ms (%.0f Mpx/s): %.2fx its speed "
+            "(goal >= %.1f) %s\n",
+            pictures[i].name.c_str(), o, SIDE * double(SIDE) / o / 1e3, bench::spread(oursCpuMs[i]).median, p,
+            SIDE * double(SIDE) / p / 1e3, p / o, SPEED_GOAL, fast ? "ok" : "MISSED");
     }
     const double blank = bench::spread(oursMs[0]).median;
     const bool nearFloor = blank / copyMedian <= FLOOR_GOAL;
