@@ -468,6 +468,7 @@ private:
 #endif
             for (int k = 0; k < m_words; ++k) r[k] = read(y, k);
             m_ready[size_t(y)] = 1;
+            m_lastRead = y;
         }
         return r;
     }
@@ -533,12 +534,14 @@ private:
     /// Clears the open bits of [from, to) in row y.
     void clear(const Row& r, int y, int from, int to) {
         if (from >= to) return;
-        m_marked[size_t(y)] = 1;
+        const bool now = y == m_lastRead;
+        if (!now) m_marked[size_t(y)] = 1;
         for (int k = from >> 6, last = (to - 1) >> 6; k <= last; ++k) {
             uint64_t mask = ~uint64_t(0);
             if (k == from >> 6) mask &= ~uint64_t(0) << (from & 63);
             if (k == last && (to & 63)) mask &= ~uint64_t(0) >> (64 - (to & 63));
             r[k].open &= ~mask;
+            if (now) paintWord(y, k, mask);
         }
     }
 
@@ -601,17 +604,20 @@ private:
         if (!seeds) return 0;
         const uint64_t spans = runsHolding(n[k].pass, seeds);
         n[k].open &= ~spans;
-        m_marked[size_t(ny)] = 1;
         // The first and last columns are not passable: no span goes on past the row's ends.
         const bool left = (spans & 1u) && (n[k - 1].pass >> 63);
         const bool right = (spans >> 63) && (n[k + 1].pass & 1u);
-        if (!left && !right) return spans;
+        if (!left && !right) {
+            painted(ny, k, k, spans, 0);
+            return spans;
+        }
         // A span reaching past the word goes on as one item over all its words.
         uint64_t rest = spans;
         if (spans == ~uint64_t(0)) {
             uint64_t first = spans, last = spans;
             const int k0 = left ? extendLeft(n, k, first) : k, k1 = right ? extendRight(n, k, last) : k;
             m_stack.push_back({ny, k0, k1, first, last});
+            painted(ny, k0, k1, first, last);
             return 0;
         }
         if (left) {
@@ -620,6 +626,7 @@ private:
             uint64_t first;
             const int k0 = extendLeft(n, k, first);
             m_stack.push_back({ny, k0, k, first, low});
+            painted(ny, k0, k, first, low);
         }
         if (right) {
             const uint64_t high = ~uint64_t(0) << (64 - __builtin_clzll(~spans));
@@ -627,8 +634,28 @@ private:
             uint64_t last;
             const int k1 = extendRight(n, k, last);
             m_stack.push_back({ny, k, k1, high, last});
+            painted(ny, k, k1, high, last);
         }
+        if (rest) painted(ny, k, k, rest, 0);
         return rest;
+    }
+
+    /// Spans just marked in row y (words k0..k1 as in an item) are painted at once when the row was
+    /// the last one read, while its pixels are still in the cache, and otherwise with the row at the
+    /// end. A row painted at the end has its early spans painted again, which changes nothing.
+    void painted(int y, int k0, int k1, uint64_t first, uint64_t last) {
+        if (y != m_lastRead) {
+            m_marked[size_t(y)] = 1;
+            return;
+        }
+        paintWord(y, k0, first);
+        for (int k = k0 + 1; k < k1; ++k) paintWord(y, k, ~uint64_t(0));
+        if (k1 > k0) paintWord(y, k1, last);
+    }
+
+    void paintWord(int y, int k, uint64_t marked) const {
+        paintWord(m_pixels + size_t(y) * size_t(m_width) + size_t(64 * k), marked,
+                  std::min(64, m_width - 64 * k));
     }
 
     /// Spreads from spans within word k of row y, and on from what they reach within the word, one
@@ -752,6 +779,7 @@ private:
     Borders m_borders;
     Bits* m_bits = nullptr;  // read only in rows m_ready marks
     std::vector<Item> m_stack;
+    int m_lastRead = -1;
     std::vector<uint8_t> m_ready, m_marked;
 };
 
