@@ -362,9 +362,10 @@ private:
 /// A row is read once, when the fill first reaches it, into bit masks of its passable and open pixels,
 /// 64 a word. The spans a span reaches are found a word at a time with bit operations on the masks and
 /// marked (their open bits cleared) when found; spans within one word are followed on at once, row
-/// after row, the others stacked. The picture is written at the end, row after row, in one pass: the
-/// fill colour goes on every passable pixel not open, which is the spans plus pixels that had the fill
-/// colour already.
+/// after row, the others stacked. A span found in the row just read is painted at once, while the
+/// row's pixels are in the cache; the other rows reached are written at the end, row after row, in one
+/// pass: the fill colour goes on every passable pixel not open, which is the spans plus pixels that had
+/// the fill colour already.
 template <class Borders>
 class BitFill {
 public:
@@ -386,7 +387,6 @@ public:
 
     /// `start` lies on the picture, at column 1 or further right.
     void fill(const Vec2& start) {
-        m_stack.clear();
         // The first span and the seeds next to it follow the step-by-step rules: the seed may lie
         // between pixels, and the rows it searches are worked out in floats.
         {
