@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> peerBgr(size_t(SIDE) * SIDE * 3);
     std::vector<std::vector<double>> oursMs(pictures.size()), oursCpuMs(pictures.size()),
         peerMs(pictures.size());
-    std::vector<double> copyMs;
+    std::vector<double> copyMs, copyCpuMs;
     bool same = true;
 
     for (int round = 0; round < ROUNDS; ++round) {
@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
         const Clocks start = now();
         std::memcpy(copy.data(), pictures[0].words.data(), bytes);
         copyMs.push_back(wallMs(start));
+        copyCpuMs.push_back(cpuMs(start));
     }
 
     bool ok = same;
@@ -276,7 +277,12 @@ int main(int argc, char** argv) {
     const double blank = bench::spread(oursMs[0]).median;
     const bool nearFloor = blank / copyMedian <= FLOOR_GOAL;
     ok &= nearFloor;
-    std::printf("blank fill %.2f ms against a 16 MiB copy %.2f ms: %.2fx (goal <= %.1f) %s\n", blank,
-                copyMedian, blank / copyMedian, FLOOR_GOAL, nearFloor ? "ok" : "MISSED");
+    // On a crowded machine wall time also counts the time the thread waited for a core; CPU time does not.
+    const double blankCpu = bench::spread(oursCpuMs[0]).median, copyCpu = bench::spread(copyCpuMs).median;
+    std::printf(
+        "blank fill %.2f ms against a 16 MiB copy %.2f ms: %.2fx (goal <= %.1f) %s; CPU %.2f ms "
+        "against %.2f ms: %.2fx\n",
+        blank, copyMedian, blank / copyMedian, FLOOR_GOAL, nearFloor ? "ok" : "MISSED", blankCpu, copyCpu,
+        blankCpu / copyCpu);
     return ok ? 0 : 1;
 }
