@@ -1,9 +1,10 @@
 #!/bin/sh
 # Plays the building scene through in the real window with the mouse (xdotool) and keeps a
 # screenshot of every stage (ImageMagick's import), then checks that the next scene was reached.
-#   p001-window-play.sh FROSTBUD OUTDIR [MODEL [home]]
+#   p001-window-play.sh FROSTBUD OUTDIR [MODEL [home [MORE]]]
 # With "home" the game starts as a player starts it, at the splash: the home screen's play button is
-# pressed and the model chosen there, and the building scene is then played the same way.
+# pressed and the model chosen there, and the building scene is then played the same way. MORE, a
+# shell script, is sourced once the next scene is shown, to play on in the same game.
 # Without a display it starts itself under xvfb-run. Points below are window pixels of a
 # 768 x 1024 window (origin top-left).
 #
@@ -21,6 +22,7 @@ program=$1
 out=$2
 model=${3:-1}
 start=${4:-scene}
+more=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 layout=$here/../../../assets/snow/P001/P001.plist
 log=$out/frostbud.log
@@ -165,9 +167,9 @@ shot 2-body-done
 
 # Stage 2: rubbing grows the head by 0.1 of scale a rub (a rub takes 0.8 s) from its scale in the
 # layout until it reaches 0.65.
-start=$(awk '/<key>head<\/key>/ { h = 1 } h && /<key>scale<\/key>/ { gsub(/.*<string>|<\/string>.*/, ""); print; exit }' "$layout")
-[ -n "$start" ] || fail "no starting scale of the head in $layout"
-rubs=$(awk -v s="$start" 'BEGIN { n = 0; while (s + 0.1 * n < 0.65 - 1e-4) n++; print n }')
+head_scale=$(awk '/<key>head<\/key>/ { h = 1 } h && /<key>scale<\/key>/ { gsub(/.*<string>|<\/string>.*/, ""); print; exit }' "$layout")
+[ -n "$head_scale" ] || fail "no starting scale of the head in $layout"
+rubs=$(awk -v s="$head_scale" 'BEGIN { n = 0; while (s + 0.1 * n < 0.65 - 1e-4) n++; print n }')
 rubbed=0 tries=0
 while [ "$rubbed" -lt "$rubs" ]; do
     alive "rub $((rubbed + 1))"
@@ -272,6 +274,7 @@ xdotool mouseup 1
 logged "the decoration scene is shown" 10 || fail "the next scene was not reached"
 sleep 0.5
 shot 9-next-scene
+[ -z "$more" ] || . "$more"
 rm -f "$out/probe.ppm" "$sound"  # the sound is only of use when a step fails
 kill "$pid"
 wait "$pid" 2>/dev/null || true
