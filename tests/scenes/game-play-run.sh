@@ -159,7 +159,7 @@ $expected_requests
 END
     # shellcheck disable=SC2086
     "$checker" "$dir" game-768x1024 $home_shots || fail "$what: home screenshots differ from the goldens"
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046,SC2086
     "$checker" "$dir" "game-model$first-768x1024" $(for n in 1 2; do for s in $round_shots; do echo "round$n-$s"; done; done) ||
         fail "$what: the rounds differ from their goldens"
 done
