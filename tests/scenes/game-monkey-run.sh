@@ -33,8 +33,8 @@ script=$out/game-monkey.script
 "$compose" 1 2 | grep -v '^shot ' > "$out/game.script"
 {
     # The first round, and the home screen's tree, bird, panel and music: every scene has had its
-    # pictures and particles before the memory is taken.
-    # (the line before the second round is the second model's tap)
+    # pictures and particles before the memory is taken. The second model's tap, the line before the
+    # second round, is left out.
     sed '/^# round 2$/,$d' "$out/game.script" | sed '$d'
     echo "wait 1"
     echo "shot first-round"
