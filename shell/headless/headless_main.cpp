@@ -197,6 +197,11 @@ int main(int argc, char** argv) {
         shot.text = "final";
         commands = {run, shot};
     }
+    // Mesa's software renderer, given rasterising threads of its own, now and then has one of them
+    // signal a condition variable that has already been freed: the run hangs, or glibc aborts on a
+    // corrupted heap some frames later. Drawn on this thread it is sound; a caller may still ask for
+    // threads by setting the variable.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (!FileUtils::createDirectory(o.out)) {
         std::fprintf(stderr, "%s: cannot create the output folder %s\n", TAG, o.out.c_str());
         return 1;

@@ -18,7 +18,6 @@ fail() {
 }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 rm -rf "$out"
 mkdir -p "$out"
 script=$out/run.script

@@ -25,7 +25,6 @@ played() { grep -c "^playEffect sound/\(effect/\)\?$1\.mp3" "$2" || true; }
 # count as the game's own memory; a smaller one still catches a block used soon after it was freed.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}halt_on_error=1:detect_leaks=1:quarantine_size_mb=32"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 rm -rf "$out"
 mkdir -p "$out"
 dir=$out/run

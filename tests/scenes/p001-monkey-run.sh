@@ -26,8 +26,6 @@ played() { grep -c "^playEffect sound/effect/$1.mp3" "$2" || true; }
 # A sanitizer build stops at its first report; these keep that so whatever the environment says.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
-# Two rasterising threads are plenty for the small frame.
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 rm -rf "$out"
 mkdir -p "$out"
 

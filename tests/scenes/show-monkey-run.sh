@@ -34,8 +34,6 @@ fail() {
 }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
-# One rasterising thread each: four runs go at once.
-export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
 rm -rf "$out"
 mkdir -p "$out"
 bursts=$(awk '$1 == "monkey" { print $2 / 10 }' "$monkey")
