@@ -18,7 +18,6 @@ fail() {
     exit 1
 }
 count() { grep -c "^playEffect sound/\(effect/\)\?$1\.\(mp3\|wav\)" "$2" || true; }
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 # Every request to the shell, in order: the start-up (14, the device type 33), the home screen's
 # more-games button (19) and the start of the session two seconds in (21, 22, 41); then a round:
 # the button hidden as a model is chosen and again as the home screen goes (20, 20), the building
