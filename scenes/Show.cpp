@@ -28,10 +28,6 @@ const char* const TAG = "Show";
 const char* const HOME_QUESTION = "Are you sure you want to start over? All changes will be lost.";
 const char* const RATING_MESSAGE =
     "If you like this game please rate it to keep free updates coming. Thanks!";
-const char* const MAIL_TEXT =
-    "|Frostbud!|Look at the best app for you!\n\nIt's the most fun DressUp game.\n\nHere is a link to "
-    "Frostbud "
-    "in the App Store: ";
 
 Scene* decorationScene() { return P006::scene(); }
 
@@ -349,19 +345,10 @@ void Show::onButtonClick(Ref* object) {
         case TAG_SNAPSHOT_CLOSE:
             showControls(true);
             break;
-        case TAG_FACEBOOK: {
-            // Nothing written, nothing to share.
-            const std::string path = ZKUtils::saveLastScreenShot(true, false);
-            if (!path.empty()) ZKUtils::facebookUploadPhoto(path.c_str(), "", settings::SOCIAL_APP_ID);
+        case TAG_FACEBOOK:
+        case TAG_EMAIL:
+            shareSnapshot(node->getTag());
             break;
-        }
-        case TAG_EMAIL: {
-            const std::string path = ZKUtils::saveLastScreenShot(true, false);
-            if (path.empty()) break;
-            const std::string text = std::string(MAIL_TEXT) + settings::MAKER_APPS_URL + "|" + path;
-            ZKUtils::callaction_void(2, text.c_str());
-            break;
-        }
         case TAG_PHOTOS:
             ZKUtils::saveLastScreenShotToSystemAlbum(PHOTO_ALBUM_NAME, true, false);
             break;

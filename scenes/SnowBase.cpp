@@ -119,6 +119,18 @@ void SnowBase::initPopMenu() {
     resetPopMenuPosition();
 }
 
+void SnowBase::shareSnapshot(int tag) {
+    // Nothing written, nothing to share.
+    const std::string path = ZKUtils::saveLastScreenShot(true, false);
+    if (path.empty()) return;
+    if (tag == TAG_FACEBOOK) {
+        ZKUtils::facebookUploadPhoto(path.c_str(), "", settings::SOCIAL_APP_ID);
+    } else if (tag == TAG_EMAIL) {
+        const std::string text = std::string(MAIL_TEXT) + settings::MAKER_APPS_URL + "|" + path;
+        ZKUtils::callaction_void(2, text.c_str());
+    }
+}
+
 PVSnapshotLayer* SnowBase::createSnapshotLayer(float s, Ref* target, ObjectFn handler) {
     PVSnapshotLayer* snapshot = PVSnapshotLayer::create();
     if (!snapshot) return nullptr;
@@ -165,19 +177,10 @@ void SnowBase::onButtonClick(Ref* object) {
         case TAG_MORE_GAMES:
             ZKUtils::showMoreGameDialog(settings::MORE_GAMES_SERVICE_KEY, settings::MAKER_APPS_URL);
             break;
-        case TAG_FACEBOOK: {
-            // Nothing written, nothing to share.
-            const std::string path = ZKUtils::saveLastScreenShot(true, false);
-            if (!path.empty()) ZKUtils::facebookUploadPhoto(path.c_str(), "", settings::SOCIAL_APP_ID);
+        case TAG_FACEBOOK:
+        case TAG_EMAIL:
+            shareSnapshot(node->getTag());
             break;
-        }
-        case TAG_EMAIL: {
-            const std::string path = ZKUtils::saveLastScreenShot(true, false);
-            if (path.empty()) break;
-            const std::string text = std::string(MAIL_TEXT) + settings::MAKER_APPS_URL + "|" + path;
-            ZKUtils::callaction_void(2, text.c_str());
-            break;
-        }
         case TAG_NEXT:
             disableButton(node);  // a second tap during the transition does nothing
             gotoNextGameScene();

@@ -89,6 +89,8 @@ protected:
     /// The photo preview of a play scene, with its close and share buttons at scale `s`, their clicks
     /// going to `handler` of `target`.
     static PVSnapshotLayer* createSnapshotLayer(float s, engine::Ref* target, engine::ObjectFn handler);
+    /// Shares the last screenshot by TAG_FACEBOOK or TAG_EMAIL; nothing when it could not be written.
+    static void shareSnapshot(int tag);
 
 private:
     engine::RefPtr<ZKLayerPList> m_layerPList;
